@@ -1,0 +1,1 @@
+// Lets a layer build while its folder holds no source yet.

@@ -1,0 +1,50 @@
+// The history on disk: one SQLite database, history.sqlite3, created from the built-in
+// history on first start, validated whole on every load, written one transaction per save.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "history/result.h"
+
+struct sqlite3;
+
+namespace lumora {
+
+// $XDG_DATA_HOME/lumora, or ~/.local/share/lumora.
+std::filesystem::path DefaultDataDir();
+std::filesystem::path HistoryFile(const std::filesystem::path& dataDir);
+
+// The built-in sample history (1,053 draws), parsed from the embedded CSV.
+std::vector<Draw> BuiltInDraws();
+
+class HistoryStore {
+ public:
+  // Opens dataDir/history.sqlite3, creating the directory and the database from the built-in
+  // history when there is none. A file that fails validation is refused and left unchanged.
+  static Result<HistoryStore> Open(const std::filesystem::path& dataDir);
+  HistoryStore(HistoryStore&&) noexcept;
+  HistoryStore& operator=(HistoryStore&&) noexcept;
+  ~HistoryStore();
+
+  // Every draw in index order, validated.
+  Result<std::vector<Draw>> Load();
+
+  // Persists a draw for year-table row t (261 new, 1..260 a correction) in one transaction,
+  // then changes memory. On any failure disk and memory are as they were.
+  Status StoreDraw(DrawHistory& history, YearTable& table, int t, const Draw& numbers);
+
+  // Replaces the whole history in one transaction, keeping the previous file as .bak.
+  Status ReplaceAll(const std::vector<Draw>& draws);
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  HistoryStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+};
+
+}  // namespace lumora

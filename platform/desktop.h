@@ -1,0 +1,76 @@
+// Our desktop: owns the windows in z-order, draws their frames, menus, buttons and dialogs
+// into the 640 x 480 screen, and routes input to them. Backends feed it input and show Screen().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resource_types.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace lumora {
+
+enum class Key { Tab, Enter, Space, Escape, F10, Alt, Left, Right, Up, Down, Letter };
+
+struct KeyPress {
+  Key key = Key::Enter;
+  char letter = 0;  // for Key::Letter, lower case
+  bool shift = false;
+};
+
+// What a test or lumora-shot sees of an open dialog.
+struct DialogView {
+  std::string caption;
+  std::vector<std::string> texts;
+};
+
+class Desktop {
+ public:
+  Desktop();
+  ~Desktop();
+
+  // Shows a constructed window on top of all others and makes it active. Its client area is
+  // filled with light grey and painted before the next frame.
+  Window& Open(std::unique_ptr<Window> window);
+
+  // Runs a dialog modally over its owner: the owner's windows take no input until OK, Enter,
+  // Escape or the system-menu Close ends it; the caller's handler returns at once.
+  void RunDialog(Window& owner, const DialogResource& dialog);
+  std::optional<DialogView> OpenDialog() const;
+
+  // A menu or internal command for the window that holds the focus, handled before this returns.
+  void SendCommand(int id);
+
+  // Input from a backend, in screen pixels.
+  void MouseDown(int x, int y);
+  void MouseUp(int x, int y);
+  void MouseMove(int x, int y);
+  void KeyDown(const KeyPress& key);
+  // The window manager's close button: closes an open dialog, otherwise closes the bottom
+  // (main) window, which ends the program.
+  void CloseRequest();
+
+  // Destroys closed windows, runs pending paints and composes the screen.
+  void Update();
+  // True after the last window was destroyed.
+  bool Finished() const;
+
+  const Surface& Screen();  // composed after Update()
+  std::vector<Window*> Windows() const;  // bottom to top
+  Window* Active() const;
+  bool MenuOpen() const;
+
+  // Called when a window is minimised through its minimise box.
+  std::function<void()> onMinimise;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend class Window;
+};
+
+}  // namespace lumora

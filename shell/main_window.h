@@ -1,0 +1,69 @@
+// MainWindow: the main window and the base of every analysis window. It carries the program's
+// one command table; each handler tests ViewState itself.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+namespace lumora {
+
+class App;
+
+// Ids of the command table.
+namespace command {
+inline constexpr int About = 12;
+inline constexpr int PeriodFirst = 101, PeriodLast = 106;
+inline constexpr int HelpFirst = 109, HelpLast = 118;
+inline constexpr int GoBackFirst = 301, GoBackLast = 304;
+inline constexpr int GoForwardFirst = 401, GoForwardLast = 404;
+inline constexpr int NumberFirst = 601, NumberLast = 635;
+inline constexpr int YearButtonFirst = 717, YearButtonLast = 721;
+inline constexpr int LaunchFirst = 1000, LaunchLast = 1009;
+inline constexpr int SaveAndExit = 1000;  // window 13's own button 1000
+inline constexpr int ExitProgram = 1010;
+inline constexpr int AnalysisExit = 1013;
+inline constexpr int NumberDown = 1015, NumberUp = 1016;
+inline constexpr int FollowOnExit = 1017;
+inline constexpr int NewRandomNumbers = 1019;
+inline constexpr int OpenFollowOn = 1020;
+inline constexpr int StepFirst = 1021, StepLast = 1026;
+inline constexpr int HelpDateSelectFirst = 1131;  // 1131, 1132, 1151, 1152, 1161, 1162
+inline constexpr int RedrawCalendar = 11115;
+inline constexpr int RedrawPatterns = 11116;
+inline constexpr int RedrawSkipTable = 11117;
+inline constexpr int EntryUpdate = 11118;
+}  // namespace command
+
+class MainWindow : public Window {
+ public:
+  // The main window itself.
+  explicit MainWindow(App& app);
+  ~MainWindow() override;
+
+  void OnCommand(int id) override;  // the command table
+  void Paint(Canvas& canvas) override;
+  void OnCloseRequest() override;
+
+  App& app() const { return *app_; }
+
+ protected:
+  // An analysis window: popup with a caption bar only, over `parent`.
+  MainWindow(App& app, MainWindow& parent, std::string caption);
+
+  // The drawing area (3,3)-(637,394), marked for repaint without erasing.
+  void RequestRepaint();
+
+  // Hooks of the table's per-window rows; the defaults do nothing.
+  virtual void DateSelection(int /*id*/) {}   // 1020, 1021..1026, 301..304, 401..404
+  virtual void RedrawCalendar() {}            // 11115
+  virtual void RedrawPatterns() {}            // 11116
+  virtual void RedrawSkipTable() {}           // 11117
+  virtual void EntryUpdate() {}               // 11118
+
+ private:
+  App* app_;
+  bool isMain_;
+};
+
+}  // namespace lumora
