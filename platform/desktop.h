@@ -54,6 +54,13 @@ class Desktop {
   // (main) window, which ends the program.
   void CloseRequest();
 
+  // Chooses the item `id` from the active window's menu bar as a user would (opens its popup,
+  // and the nested popup holding it, then picks it); a grayed item does nothing. False when
+  // the active menu does not hold the id.
+  bool ChooseMenuItem(int id);
+  // Screen rectangle of the push button `id` of the topmost dialog or window that has one.
+  std::optional<Rect> ButtonOnScreen(int id) const;
+
   // Destroys closed windows, runs pending paints and composes the screen.
   void Update();
   // True after the last window was destroyed.
