@@ -31,6 +31,7 @@ class Font {
 
  private:
   Font() = default;
+  void FitIntoCell();
   std::array<Glyph, 96> glyphs_{};
 };
 

@@ -1,0 +1,144 @@
+// Reads the 16-colour text images of resources/bitmaps/ and keeps the embedded ones.
+#include "platform/bitmap.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "resources/embedded_files.h"
+
+namespace lumora {
+namespace {
+
+constexpr int kMaxColours = 16;
+
+struct PaletteEntry {
+  char key = 0;
+  Colour colour;
+};
+
+std::string LineName(int lineNumber) { return "line " + std::to_string(lineNumber); }
+
+std::optional<int> ParseChannel(std::string_view text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 255) return std::nullopt;
+  return value;
+}
+
+// "c R,G,B": one character, one blank, three channels 0..255.
+std::optional<PaletteEntry> ParsePaletteLine(std::string_view line) {
+  if (line.size() < 7 || line[1] != ' ' || line[0] == ' ') return std::nullopt;
+  std::string_view rest = line.substr(2);
+  std::array<int, 3> channels{};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = i < 2 ? rest.find(',') : rest.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<int> value = ParseChannel(rest.substr(0, comma));
+    if (!value) return std::nullopt;
+    channels[static_cast<std::size_t>(i)] = *value;
+    rest = i < 2 ? rest.substr(comma + 1) : std::string_view{};
+  }
+  return PaletteEntry{line[0], {static_cast<std::uint8_t>(channels[0]),
+                                static_cast<std::uint8_t>(channels[1]),
+                                static_cast<std::uint8_t>(channels[2])}};
+}
+
+}  // namespace
+
+Result<Bitmap> ParseBitmap(std::string_view text) {
+  std::vector<PaletteEntry> palette;
+  std::vector<std::string_view> rows;
+  std::vector<int> rowLines;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+
+    // Rows hold no blank, palette lines do: that tells them apart.
+    if (line.find(' ') != std::string_view::npos) {
+      if (!rows.empty()) return Error{LineName(lineNumber) + ": a colour line after the pixel rows"};
+      const std::optional<PaletteEntry> entry = ParsePaletteLine(line);
+      if (!entry) return Error{LineName(lineNumber) + ": expected a colour line \"c R,G,B\""};
+      for (const PaletteEntry& known : palette) {
+        if (known.key == entry->key) {
+          return Error{LineName(lineNumber) + ": the colour '" + entry->key + "' is given twice"};
+        }
+      }
+      if (palette.size() == kMaxColours) {
+        return Error{LineName(lineNumber) + ": more than " + std::to_string(kMaxColours) + " colours"};
+      }
+      palette.push_back(*entry);
+      continue;
+    }
+    if (!rows.empty() && line.size() != rows.front().size()) {
+      return Error{LineName(lineNumber) + ": the row is " + std::to_string(line.size()) +
+                   " pixels wide, the first row " + std::to_string(rows.front().size())};
+    }
+    rows.push_back(line);
+    rowLines.push_back(lineNumber);
+  }
+  if (palette.empty()) return Error{"the image has no colour lines"};
+  if (rows.empty()) return Error{"the image has no pixel rows"};
+
+  std::array<int, 256> indexOf;
+  indexOf.fill(-1);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    indexOf[static_cast<unsigned char>(palette[i].key)] = static_cast<int>(i);
+  }
+  Bitmap bitmap{Surface(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()))};
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const std::string_view row = rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const int index = indexOf[static_cast<unsigned char>(row[static_cast<std::size_t>(x)])];
+      if (index < 0) {
+        return Error{LineName(rowLines[static_cast<std::size_t>(y)]) + ", column " +
+                     std::to_string(x + 1) + ": '" + row[static_cast<std::size_t>(x)] +
+                     "' is not in the palette"};
+      }
+      bitmap.pixels.Set(x, y, palette[static_cast<std::size_t>(index)].colour);
+    }
+  }
+  return bitmap;
+}
+
+namespace {
+
+Bitmap LoadEmbedded(const char* file) {
+  Result<Bitmap> bitmap = ParseBitmap(EmbeddedText(file));
+  if (!bitmap) {
+    // The images are part of the program; a broken one is a build fault.
+    std::fprintf(stderr, "lumora: resources/%s: %s\n", file, bitmap.message().c_str());
+    std::abort();
+  }
+  return std::move(*bitmap);
+}
+
+}  // namespace
+
+const Bitmap& ResourceBitmap(std::string_view name) {
+  if (name == "BITMAP_1") {
+    static const Bitmap picture = LoadEmbedded("bitmaps/BITMAP_1.txt");
+    return picture;
+  }
+  if (name == "LU") {
+    static const Bitmap icon = LoadEmbedded("bitmaps/LU.txt");
+    return icon;
+  }
+  std::fprintf(stderr, "lumora: no bitmap resource named %.*s\n", static_cast<int>(name.size()),
+               name.data());
+  std::abort();
+}
+
+}  // namespace lumora
