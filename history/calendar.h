@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ extern const std::array<int, 13> MonthDays;                  // 1..12, February 
 // Date of draw index k (0 = Friday October 11, 1991): twice weekly to January 7, 1994,
 // then Monday to Friday. Leap years follow the Gregorian rule.
 Date DrawDate(int k);
+
+// The draw index whose date is year-month-day, or none when no draw falls on that day (a day
+// before the first draw, a Monday, Wednesday, Thursday, Saturday or Sunday before January 10,
+// 1994, a weekend after it, or an invalid date).
+std::optional<int> DrawIndexOf(int year, int month, int day);
+
+// "1991-10-11", the form dates take in CSV files.
+std::string IsoDate(const Date& date);
 
 // "Friday October 11, 1991"; the day takes two characters ("November  1, 1991").
 std::string DateText(int k);

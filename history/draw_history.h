@@ -62,6 +62,10 @@ DrawHistory HistoryFromDraws(std::vector<Draw> draws);
 // True when a draw is five different numbers 1..35 or five zeros.
 bool IsValidDraw(const Draw& draw);
 
+// Whether a draw may be stored for year-table row t: t is 1..261, the numbers are five different
+// numbers 1..35, and a new draw (t = 261) still fits. Changes nothing.
+Status CheckDrawToStore(const DrawHistory& history, int t, const Draw& numbers);
+
 // Records a draw for year-table row t in memory only: 261 adds a new draw, 1..260 corrects one
 // of the last 260. Refuses a new draw when the history already holds 32,767 draws ("the history
 // is full"); then nothing changes. The durable save is HistoryStore::StoreDraw, which calls this

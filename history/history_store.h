@@ -16,20 +16,33 @@ namespace lumora {
 // $XDG_DATA_HOME/lumora, or ~/.local/share/lumora.
 std::filesystem::path DefaultDataDir();
 std::filesystem::path HistoryFile(const std::filesystem::path& dataDir);
+// Where ReplaceAll keeps the previous history: history.sqlite3.bak beside it.
+std::filesystem::path BackupFile(const std::filesystem::path& dataDir);
 
 // The built-in sample history (1,053 draws), parsed from the embedded CSV.
 std::vector<Draw> BuiltInDraws();
+
+// How a store opens its file. The defaults are what the program uses.
+struct StoreOptions {
+  // Opens the file read-only (lumora-data export and check): the history loads and every save
+  // fails, as it does on a file the user may not write.
+  bool readOnly = false;
+  // The SQLite VFS to open the file through; null for SQLite's default. Tests pass one that
+  // fails writes on demand.
+  const char* vfs = nullptr;
+};
 
 class HistoryStore {
  public:
   // Opens dataDir/history.sqlite3, creating the directory and the database from the built-in
   // history when there is none. A file that fails validation is refused and left unchanged.
   static Result<HistoryStore> Open(const std::filesystem::path& dataDir);
+  static Result<HistoryStore> Open(const std::filesystem::path& dataDir, const StoreOptions& options);
   HistoryStore(HistoryStore&&) noexcept;
   HistoryStore& operator=(HistoryStore&&) noexcept;
   ~HistoryStore();
 
-  // Every draw in index order, validated.
+  // Every draw in index order, validated as Open validates them.
   Result<std::vector<Draw>> Load();
 
   // Persists a draw for year-table row t (261 new, 1..260 a correction) in one transaction,

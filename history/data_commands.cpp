@@ -1,0 +1,102 @@
+// The export, check and import commands of lumora-data.
+#include "history/data_commands.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "history/calendar.h"
+#include "history/data_lock.h"
+#include "history/history_csv.h"
+#include "history/history_store.h"
+
+namespace lumora {
+namespace {
+
+// Far above the largest history (32,767 lines of about 30 characters) and still cheap to read.
+constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
+
+// The draws of dataDir, or the built-in ones when the program has not created a history there.
+Result<std::vector<Draw>> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
+  builtIn = !std::filesystem::exists(HistoryFile(dataDir));
+  if (builtIn) return BuiltInDraws();
+  StoreOptions options;
+  options.readOnly = true;
+  Result<HistoryStore> store = HistoryStore::Open(dataDir, options);
+  if (!store) return Error{store.message()};
+  return store->Load();
+}
+
+std::string DayText(int k) { return DateText(k) + " (" + IsoDate(DrawDate(k)) + ")"; }
+
+std::string Summary(const std::vector<Draw>& draws) {
+  const int count = static_cast<int>(draws.size());
+  std::vector<int> placeholders;
+  for (int k = 0; k < count; ++k) {
+    if (IsPlaceholder(draws[static_cast<std::size_t>(k)])) placeholders.push_back(k);
+  }
+  std::ostringstream out;
+  out << "draws: " << count << " (index 0 to " << count - 1 << ")\n";
+  out << "first: " << DayText(0) << "\n";
+  out << "last: " << DayText(count - 1) << "\n";
+  out << "placeholders: " << placeholders.size();
+  for (std::size_t i = 0; i < placeholders.size(); ++i) {
+    out << (i == 0 ? " (index " : ", ") << placeholders[i];
+  }
+  out << (placeholders.empty() ? "\n" : ")\n");
+  return out.str();
+}
+
+}  // namespace
+
+Result<std::string> ExportHistory(const std::filesystem::path& dataDir) {
+  bool builtIn = false;
+  Result<std::vector<Draw>> draws = ReadHistory(dataDir, builtIn);
+  if (!draws) return Error{draws.message()};
+  return FormatHistoryCsv(*draws);
+}
+
+Result<std::string> CheckHistory(const std::filesystem::path& dataDir) {
+  bool builtIn = false;
+  Result<std::vector<Draw>> draws = ReadHistory(dataDir, builtIn);
+  if (!draws) return Error{draws.message()};
+  std::string text = "file: " + HistoryFile(dataDir).string();
+  text += builtIn ? " (not created yet: the built-in sample history, which the program writes "
+                    "there when it first starts)\n"
+                  : "\n";
+  text += Summary(*draws);
+  text += "The history is valid.\n";
+  return text;
+}
+
+Result<std::string> ImportHistory(const std::filesystem::path& csvFile,
+                                  const std::filesystem::path& dataDir) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(csvFile, error);
+  if (error) return Error{"Could not read " + csvFile.string() + ": " + error.message() + "."};
+  if (size > kMaxImportBytes) {
+    return Error{csvFile.string() + " is too large (" + std::to_string(size) +
+                 " bytes) to be a history of at most 32767 draws. Nothing was imported."};
+  }
+  std::ifstream in(csvFile, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return Error{"Could not read " + csvFile.string() + "."};
+
+  Result<std::vector<Draw>> draws = ParseHistoryCsv(text);
+  if (!draws) {
+    return Error{csvFile.string() + " " + draws.message() + ". Nothing was imported."};
+  }
+  Result<DataLock> lock = DataLock::Acquire(dataDir);
+  if (!lock) return Error{lock.message() + " Nothing was imported."};
+  Result<HistoryStore> store = HistoryStore::Open(dataDir);
+  if (!store) return Error{store.message() + " Nothing was imported."};
+  if (Status replaced = store->ReplaceAll(*draws); !replaced) return Error{replaced.message()};
+
+  std::string report = "Imported " + std::to_string(draws->size()) + " draws from " +
+                       csvFile.string() + " into " + store->File().string() + ".\n";
+  report += Summary(*draws);
+  report += "The previous history is kept as " + BackupFile(dataDir).string() + ".\n";
+  return report;
+}
+
+}  // namespace lumora

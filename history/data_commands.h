@@ -1,0 +1,26 @@
+// What lumora-data does, as functions: export the history as CSV, check it, import a CSV file.
+// The tool only parses its command line and prints; tests call these directly.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "history/result.h"
+
+namespace lumora {
+
+// The history of dataDir as canonical CSV. A data folder without a history yet gives the
+// built-in history, which the program would create there; nothing is written.
+Result<std::string> ExportHistory(const std::filesystem::path& dataDir);
+
+// Validates the history of dataDir and describes it: file, draws, first and last date,
+// placeholders. Nothing is written.
+Result<std::string> CheckHistory(const std::filesystem::path& dataDir);
+
+// Reads csvFile whole, and only when every line is good replaces the history of dataDir with it
+// in one transaction, keeping the previous one as history.sqlite3.bak. Takes the data lock, so
+// it is refused while the program runs on dataDir. Returns what was done.
+Result<std::string> ImportHistory(const std::filesystem::path& csvFile,
+                                  const std::filesystem::path& dataDir);
+
+}  // namespace lumora

@@ -1,0 +1,100 @@
+// The draw history in memory: the archive, the ring of the last 260 draws and the year table.
+#include "history/draw_history.h"
+
+#include <cassert>
+#include <string>
+
+namespace lumora {
+
+std::int16_t DrawCount(const DrawHistory& history) {
+  return static_cast<std::int16_t>(history.RingCycles * kRingSize + history.RingPos);
+}
+
+const Draw& ArchiveDraw(const DrawHistory& history, int j) {
+  assert(j >= 0 && j < static_cast<int>(history.DrawArchive.size()));
+  return history.DrawArchive[static_cast<std::size_t>(j)];
+}
+
+const Draw& YearRow(const YearTable& table, int t) {
+  assert(t >= 1 && t <= kYearRows);
+  return table[static_cast<std::size_t>(t)];
+}
+
+int RowToArchiveIndex(const DrawHistory& history, int t) { return DrawCount(history) - kYearRows + t; }
+
+YearTable BuildYearTable(const DrawHistory& history) {
+  assert(history.RingPos >= 1 && history.RingPos <= kRingSize);
+  YearTable table{};
+  int cursor = history.RingPos;
+  for (int t = 1; t <= kRingSize; ++t) {
+    cursor = cursor == kRingSize ? 1 : cursor + 1;  // starts after the newest: the oldest slot
+    table[static_cast<std::size_t>(t)] = history.RecentRing[static_cast<std::size_t>(cursor)];
+  }
+  table[kYearRows] = Draw{};
+  return table;
+}
+
+DrawHistory HistoryFromDraws(std::vector<Draw> draws) {
+  const int count = static_cast<int>(draws.size());
+  assert(count >= kRingSize && count <= kMaxDrawCount);
+  DrawHistory history;
+  history.RingPos = static_cast<std::uint16_t>((count - 1) % kRingSize + 1);
+  history.RingCycles = static_cast<std::uint8_t>((count - 1) / kRingSize);
+  for (int j = count - kRingSize; j < count; ++j) {
+    history.RecentRing[static_cast<std::size_t>(RingSlot(j))] = draws[static_cast<std::size_t>(j)];
+  }
+  // Room for the next draw, so that saving one never has to grow the archive first.
+  draws.reserve(draws.size() + 1);
+  history.DrawArchive = std::move(draws);
+  assert(DrawCount(history) == count);
+  return history;
+}
+
+bool IsValidDraw(const Draw& draw) {
+  if (IsPlaceholder(draw)) return true;
+  for (std::size_t i = 0; i < draw.size(); ++i) {
+    if (draw[i] < 1 || draw[i] > kNumbers) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (draw[j] == draw[i]) return false;
+    }
+  }
+  return true;
+}
+
+Status CheckDrawToStore(const DrawHistory& history, int t, const Draw& numbers) {
+  if (t < 1 || t > kYearRows) {
+    return Error{"Row " + std::to_string(t) + " is not a row of the last 260 draws or the next draw."};
+  }
+  if (IsPlaceholder(numbers) || !IsValidDraw(numbers)) {
+    return Error{"A draw to save must be five different numbers from 1 to 35."};
+  }
+  if (t == kYearRows && DrawCount(history) >= kMaxDrawCount) {
+    return Error{"The draw cannot be added: the history is full (it holds " +
+                 std::to_string(kMaxDrawCount) + " draws, the most it can hold)."};
+  }
+  return Status::Ok();
+}
+
+Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Draw& numbers) {
+  if (Status check = CheckDrawToStore(history, t, numbers); !check.ok()) return check;
+  if (t == kYearRows) {
+    history.DrawArchive.push_back(numbers);
+    if (history.RingPos == kRingSize) {
+      history.RingPos = 1;
+      ++history.RingCycles;
+    } else {
+      ++history.RingPos;
+    }
+    history.RecentRing[history.RingPos] = numbers;  // replaces the draw from 260 draws earlier
+    table = BuildYearTable(history);
+  } else {
+    const int j = RowToArchiveIndex(history, t);
+    history.DrawArchive[static_cast<std::size_t>(j)] = numbers;
+    history.RecentRing[static_cast<std::size_t>(RingSlot(j))] = numbers;
+    table[static_cast<std::size_t>(t)] = numbers;
+  }
+  assert(static_cast<int>(history.DrawArchive.size()) == DrawCount(history));
+  return Status::Ok();
+}
+
+}  // namespace lumora

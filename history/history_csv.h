@@ -1,0 +1,28 @@
+// The history as CSV text: the canonical lumora-data format (index,date,n1..n5) both ways, and
+// the forms in which lotteries publish results (a date and five numbers a line), for import.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "history/result.h"
+
+namespace lumora {
+
+inline constexpr std::string_view kCsvHeader = "index,date,n1,n2,n3,n4,n5";
+
+// The canonical CSV: the header line, then "index,YYYY-MM-DD,n1,n2,n3,n4,n5" for every draw.
+std::string FormatHistoryCsv(const std::vector<Draw>& draws);
+
+// Reads a whole history, all or nothing. Two forms are accepted:
+// - canonical: the header above, then contiguous indices from 0, each with its draw's date;
+// - published results: no index, one draw a line as a date (YYYY-MM-DD or MM/DD/YYYY) and five
+//   numbers, separated by commas, semicolons, tabs or blanks, an optional header line, lines in
+//   any order; the dates must be draw dates and together be every draw from the first one on.
+// Each draw is five different numbers 1..35 or five zeros; 260..32,767 draws. A refusal's message
+// starts with "line N: " and says what is wrong there.
+Result<std::vector<Draw>> ParseHistoryCsv(std::string_view text);
+
+}  // namespace lumora
