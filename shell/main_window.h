@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/bitmap.h"
 #include "platform/window.h"
 
 namespace lumora {
@@ -29,6 +30,10 @@ inline constexpr int NewRandomNumbers = 1019;
 inline constexpr int OpenFollowOn = 1020;
 inline constexpr int StepFirst = 1021, StepLast = 1026;
 inline constexpr int HelpDateSelectFirst = 1131;  // 1131, 1132, 1151, 1152, 1161, 1162
+// The help items of the date-selection windows and their follow-on windows.
+inline constexpr int HelpFrequencyChartSelect = 1131, HelpFrequencyChart = 1132;
+inline constexpr int HelpDataEntrySelect = 1151, HelpDataEntry = 1152;
+inline constexpr int HelpTrendGraphSelect = 1161, HelpTrendGraph = 1162;
 inline constexpr int RedrawCalendar = 11115;
 inline constexpr int RedrawPatterns = 11116;
 inline constexpr int RedrawSkipTable = 11117;
@@ -62,8 +67,30 @@ class MainWindow : public Window {
   virtual void EntryUpdate() {}               // 11118
 
  private:
+  // The handlers of the command table, one per row; each tests ViewState itself.
+  void Launch(int id);             // 1000..1009
+  void ExitProgram(int id);        // 1010
+  void AnalysisExit(int id);       // 1013
+  void FollowOnExit(int id);       // 1017
+  void ChoosePeriodButton(int id); // 717..721
+  void NumberDown(int id);         // 1015
+  void NumberUp(int id);           // 1016
+  void ChooseNumber(int id);       // 601..635
+  void ChoosePeriod(int id);       // 101..106
+  void NewRandomNumbers(int id);   // 1019
+  void ChooseDate(int id);         // 1020..1026, 301..304, 401..404
+  void ShowHelp(int id);           // 12, 109..118, 1131, 1132, 1151, 1152, 1161, 1162
+  void RunRedrawCalendar(int id);   // 11115
+  void RunRedrawPatterns(int id);   // 11116
+  void RunRedrawSkipTable(int id);  // 11117
+  void RunEntryUpdate(int id);      // 11118
+
+  // After a new TestedNumber or PeriodIndex: the Skipping Habit Table redraws only its table.
+  void ShowNewChoice();
+
   App* app_;
   bool isMain_;
+  const Bitmap* picture_ = nullptr;  // "BITMAP_1"; the analysis windows keep none
 };
 
 }  // namespace lumora

@@ -1,1 +1,24 @@
-int main() { return 1; }  // written with its module
+// lumora: the analyser on the desktop. No command line; one instance per data directory.
+#include <iostream>
+#include <variant>
+
+#include "platform/sdl/sdl_backend.h"
+#include "shell/program.h"
+
+namespace {
+constexpr int kExitOk = 0;
+constexpr int kExitCannotStart = 1;
+}  // namespace
+
+int main() {
+  using namespace lumora;
+  auto started = Program::Start({DefaultDataDir(), SystemTimeOfDay});
+  if (auto* error = std::get_if<StartError>(&started)) {
+    // A second start while the program runs ends silently: the user already has it open.
+    if (error->failure == StartFailure::DataInUse) return kExitOk;
+    std::cerr << "lumora: " << error->message << '\n';
+    return kExitCannotStart;
+  }
+  Program& program = *std::get<std::unique_ptr<Program>>(started);
+  return RunSdl(program.desktop(), "lumora");
+}
