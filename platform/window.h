@@ -78,6 +78,12 @@ class Window {
 
   // For the desktop: the client pixels of this window, kept between paints.
   Surface& ClientSurface() { return client_; }
+  const Surface& ClientSurface() const { return client_; }
+  // Client rectangles still to paint, and the part of it to fill with light grey first.
+  Rect InvalidArea() const { return invalid_; }
+  Rect EraseArea() const { return erase_; }
+  // Index into Buttons() of the button with the keyboard focus, or -1.
+  int FocusedButton() const { return focusedButton_; }
 
  private:
   friend class Desktop;
@@ -91,6 +97,12 @@ class Window {
   std::vector<Button> buttons_;
   Surface client_;
   bool closing_ = false;
+  Rect invalid_{};
+  Rect erase_{};
+  int focusedButton_ = -1;
+
+  // Shown or uncovered: `clientArea` is filled with light grey, then painted.
+  void InvalidateErasing(Rect clientArea);
 };
 
 }  // namespace lumora

@@ -1,0 +1,436 @@
+// The desktop: windows in z-order, dialogs over them, the open menu, input routing, paint
+// scheduling and the composition of everything into the screen.
+#include "platform/desktop.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/dialog_box.h"
+#include "platform/menu_bar.h"
+#include "platform/push_button.h"
+#include "platform/window_frame.h"
+
+namespace lumora {
+
+namespace {
+// Seen only where no window covers the screen.
+constexpr Colour kDesktopColour{0, 128, 128};
+
+bool Covers(Rect outer, Rect inner) { return outer.Intersect(inner) == inner; }
+
+// Indices leading from a bar title through nested popups to the item `id`.
+bool FindItem(const std::vector<MenuItem>& items, int id, std::vector<int>& path) {
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    path.push_back(i);
+    const MenuItem& item = items[i];
+    if (item.IsPopup() ? FindItem(item.items, id, path) : item.id == id) return true;
+    path.pop_back();
+  }
+  return false;
+}
+}  // namespace
+
+struct Desktop::Impl {
+  // The button held down by the mouse: one of a window's or a dialog's OK button.
+  struct Press {
+    Window* window = nullptr;
+    DialogBox* dialog = nullptr;
+    int button = -1;
+    bool inside = false;
+    bool Active() const { return window != nullptr || dialog != nullptr; }
+  };
+
+  std::vector<std::unique_ptr<Window>> windows;  // bottom to top
+  std::vector<std::unique_ptr<DialogBox>> dialogs;
+  MenuTracker menu;
+  Press press;
+  Surface screen{kScreenWidth, kScreenHeight, kDesktopColour};
+  int handlerDepth = 0;
+
+  Window* Top() const {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (!(*it)->Closing()) return it->get();
+    }
+    return nullptr;
+  }
+
+  Rect PressedRect() const {
+    if (press.dialog != nullptr) return press.dialog->OkButton();
+    const Rect client = press.window->ClientOnScreen();
+    return press.window->Buttons()[press.button].rect.Offset(client.left, client.top);
+  }
+
+  // The windows below `area` (screen pixels) fill it with light grey and paint it again.
+  void Uncover(Rect area) {
+    for (auto& window : windows) {
+      if (window->Closing()) continue;
+      const Rect client = window->ClientOnScreen();
+      const Rect part = area.Intersect(client);
+      if (!part.Empty()) window->InvalidateErasing(part.Offset(-client.left, -client.top));
+    }
+  }
+
+  void EndDialog(DialogBox& dialog) {
+    const auto found = std::find_if(dialogs.begin(), dialogs.end(),
+                                    [&](const auto& d) { return d.get() == &dialog; });
+    assert(found != dialogs.end());
+    const Rect area = dialog.Outer();
+    if (press.dialog == &dialog) press = {};
+    if (menu.Active() && menu.Source() == MenuSource::DialogSystemMenu) menu.Cancel();
+    dialogs.erase(found);
+    Uncover(area);
+  }
+
+  // Destroys closed windows, children (above) before parents, then uncovers what they hid.
+  void DestroyClosed() {
+    std::vector<std::pair<std::size_t, Rect>> gone;
+    for (std::size_t i = windows.size(); i-- > 0;) {
+      Window* window = windows[i].get();
+      if (!window->Closing()) continue;
+      for (std::size_t d = dialogs.size(); d-- > 0;) {
+        if (&dialogs[d]->Owner() == window) dialogs.erase(dialogs.begin() + d);
+      }
+      if (menu.Active() && menu.Owner() == window) menu.Cancel();
+      if (press.window == window) press = {};
+      gone.emplace_back(i, window->Outer());
+      windows[i].reset();
+    }
+    if (gone.empty()) return;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (!windows[i]) continue;
+      for (const auto& [index, outer] : gone) {
+        if (index > i && !outer.Intersect(windows[i]->Outer()).Empty()) {
+          windows[i]->InvalidateErasing(windows[i]->ClientSurface().Bounds());
+          break;
+        }
+      }
+    }
+    std::erase_if(windows, [](const auto& w) { return !w; });
+  }
+
+  bool Hidden(std::size_t index) const {
+    for (std::size_t above = index + 1; above < windows.size(); ++above) {
+      if (!windows[above]->Closing() && Covers(windows[above]->Outer(), windows[index]->Outer())) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A covered window keeps its invalid area until it is uncovered, as it cannot be seen.
+  void PaintPending() {
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      Window* window = windows[i].get();
+      if (window->Closing() || window->invalid_.Empty() || Hidden(i)) continue;
+      Surface& client = window->client_;
+      if (!window->erase_.Empty()) client.Fill(window->erase_, palette::LightGrey);
+      const Rect area = window->invalid_;
+      window->invalid_ = {};
+      window->erase_ = {};
+      Canvas canvas(client, 0, 0, area);
+      window->Paint(canvas);
+    }
+  }
+
+  void Compose() {
+    screen.Fill(screen.Bounds(), kDesktopColour);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (!windows[i]->Closing() && Covers(windows[i]->Outer(), screen.Bounds())) first = i;
+    }
+    const Window* active = dialogs.empty() ? Top() : nullptr;
+    for (std::size_t i = first; i < windows.size(); ++i) {
+      const Window& window = *windows[i];
+      if (window.Closing()) continue;
+      frame::DrawFrame(screen, window,
+                       &window == active ? frame::Activity::Active : frame::Activity::Inactive);
+      menu::DrawMenuBar(screen, window, menu.SelectedTitle(window));
+      const Rect client = window.ClientOnScreen();
+      screen.Blit(window.client_, window.client_.Bounds(), client.left, client.top);
+      const auto& buttons = window.Buttons();
+      for (int b = 0; b < static_cast<int>(buttons.size()); ++b) {
+        const bool held = press.window == &window && press.button == b && press.inside;
+        DrawPushButton(screen, client, buttons[b].rect.Offset(client.left, client.top),
+                       buttons[b].caption, held ? ButtonPress::Down : ButtonPress::Up,
+                       window.focusedButton_ == b ? ButtonFocus::Focused : ButtonFocus::None);
+      }
+    }
+    for (const auto& dialog : dialogs) {
+      const bool held = press.dialog == dialog.get() && press.inside;
+      dialog->Draw(screen, held ? ButtonPress::Down : ButtonPress::Up);
+    }
+    menu.Draw(screen);
+  }
+
+  // What a choice in an open menu does: a bar item goes as a command to the window with the
+  // focus, a system menu's Close closes its window or dialog.
+  void Deliver(Desktop& desktop, MenuSource source, Window* owner, MenuOutcome outcome) {
+    if (outcome.kind != MenuOutcome::Kind::Chosen) return;
+    switch (source) {
+      case MenuSource::Bar: desktop.SendCommand(outcome.id); break;
+      case MenuSource::WindowSystemMenu:
+        assert(outcome.id == menu::kSystemClose);
+        if (owner != nullptr && !owner->Closing()) owner->OnCloseRequest();
+        break;
+      case MenuSource::DialogSystemMenu:
+        if (!dialogs.empty()) EndDialog(*dialogs.back());
+        break;
+    }
+  }
+
+  // Marks a handler running; closed windows go when the outermost one returns.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(Impl& impl) : impl_(impl) { ++impl_.handlerDepth; }
+    ~HandlerScope() {
+      if (--impl_.handlerDepth == 0) impl_.DestroyClosed();
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    Impl& impl_;
+  };
+};
+
+
+Desktop::Desktop() : impl_(std::make_unique<Impl>()) {}
+
+Desktop::~Desktop() {
+  // Children lie above their parents and go first.
+  impl_->dialogs.clear();
+  impl_->menu.Cancel();
+  while (!impl_->windows.empty()) impl_->windows.pop_back();
+}
+
+Window& Desktop::Open(std::unique_ptr<Window> window) {
+  assert(window != nullptr && &window->desktop() == this);
+  impl_->menu.Cancel();
+  window->focusedButton_ = -1;
+  window->InvalidateErasing(window->ClientSurface().Bounds());
+  impl_->windows.push_back(std::move(window));
+  return *impl_->windows.back();
+}
+
+void Desktop::RunDialog(Window& owner, const DialogResource& dialog) {
+  impl_->menu.Cancel();
+  impl_->press = {};
+  impl_->dialogs.push_back(std::make_unique<DialogBox>(owner, dialog));
+}
+
+std::optional<DialogView> Desktop::OpenDialog() const {
+  if (impl_->dialogs.empty()) return std::nullopt;
+  return impl_->dialogs.back()->View();
+}
+
+void Desktop::SendCommand(int id) {
+  Impl::HandlerScope scope(*impl_);
+  if (Window* focus = impl_->Top()) focus->OnCommand(id);
+}
+
+void Desktop::MouseDown(int x, int y) {
+  Impl& impl = *impl_;
+  Impl::HandlerScope scope(impl);
+  if (impl.menu.Active()) {
+    const MenuSource source = impl.menu.Source();
+    Window* owner = impl.menu.Owner();
+    impl.Deliver(*this, source, owner, impl.menu.MouseDown(x, y));
+    return;
+  }
+  if (!impl.dialogs.empty()) {
+    // Modal: only the topmost dialog answers the mouse.
+    DialogBox& dialog = *impl.dialogs.back();
+    if (dialog.SystemBox().Contains(x, y)) {
+      impl.menu.OpenSystemMenu(nullptr, MenuSource::DialogSystemMenu, dialog.SystemBox());
+    } else if (dialog.OkButton().Contains(x, y)) {
+      impl.press = {nullptr, &dialog, 0, true};
+    }
+    return;
+  }
+  Window* window = impl.Top();
+  if (window == nullptr) return;
+  switch (frame::HitTest(*window, x, y)) {
+    case frame::Part::SystemBox:
+      impl.menu.OpenSystemMenu(window, MenuSource::WindowSystemMenu,
+                               frame::SystemBox(window->Outer(), window->Style()));
+      break;
+    case frame::Part::MinimiseBox:
+      if (onMinimise) onMinimise();
+      break;
+    case frame::Part::MenuBar: {
+      const Rect bar = frame::MenuBar(window->Outer(), window->Style(), true);
+      const int title = menu::TitleAt(*window->Menu(), bar, x, y);
+      if (title >= 0) impl.menu.SelectTitle(*window, title, NestedPopup::Open);
+      break;
+    }
+    case frame::Part::Client: {
+      const Rect client = window->ClientOnScreen();
+      const int cx = x - client.left;
+      const int cy = y - client.top;
+      const auto& buttons = window->Buttons();
+      for (int b = static_cast<int>(buttons.size()); b-- > 0;) {
+        if (buttons[b].rect.Contains(cx, cy)) {
+          impl.press = {window, nullptr, b, true};
+          window->focusedButton_ = b;
+          return;
+        }
+      }
+      window->OnLeftDown(cx, cy);
+      break;
+    }
+    default: break;
+  }
+}
+
+void Desktop::MouseUp(int x, int y) {
+  Impl& impl = *impl_;
+  Impl::HandlerScope scope(impl);
+  if (impl.menu.Active()) {
+    const MenuSource source = impl.menu.Source();
+    Window* owner = impl.menu.Owner();
+    impl.Deliver(*this, source, owner, impl.menu.MouseUp(x, y));
+    return;
+  }
+  if (!impl.press.Active()) return;
+  const Impl::Press press = impl.press;
+  const bool inside = impl.PressedRect().Contains(x, y);
+  impl.press = {};
+  if (!inside) return;
+  if (press.dialog != nullptr) {
+    impl.EndDialog(*press.dialog);
+  } else if (!press.window->Closing()) {
+    press.window->OnCommand(press.window->Buttons()[press.button].id);
+  }
+}
+
+void Desktop::MouseMove(int x, int y) {
+  Impl& impl = *impl_;
+  if (impl.menu.Active()) impl.menu.MouseMove(x, y);
+  if (impl.press.Active()) impl.press.inside = impl.PressedRect().Contains(x, y);
+}
+
+void Desktop::KeyDown(const KeyPress& key) {
+  Impl& impl = *impl_;
+  Impl::HandlerScope scope(impl);
+  if (impl.menu.Active()) {
+    const MenuSource source = impl.menu.Source();
+    Window* owner = impl.menu.Owner();
+    impl.Deliver(*this, source, owner, impl.menu.Key(key));
+    return;
+  }
+  if (!impl.dialogs.empty()) {
+    // The dialog's one button holds its focus, so Space presses it as Enter does.
+    if (key.key == Key::Enter || key.key == Key::Escape || key.key == Key::Space) {
+      impl.EndDialog(*impl.dialogs.back());
+    }
+    return;
+  }
+  Window* window = impl.Top();
+  if (window == nullptr) return;
+  const int count = static_cast<int>(window->Buttons().size());
+  int& focus = window->focusedButton_;
+  switch (key.key) {
+    case Key::Tab:
+      if (count == 0) break;
+      if (key.shift) {
+        focus = focus < 0 ? count - 1 : (focus - 1 + count) % count;
+      } else {
+        focus = focus < 0 ? 0 : (focus + 1) % count;
+      }
+      break;
+    case Key::Space:
+    case Key::Enter:
+      if (focus >= 0 && focus < count) window->OnCommand(window->Buttons()[focus].id);
+      break;
+    case Key::F10:
+    case Key::Alt:
+      if (window->Menu() != nullptr && !window->Menu()->popups.empty()) {
+        impl.menu.SelectTitle(*window, 0, NestedPopup::Keep);
+      }
+      break;
+    default: break;
+  }
+}
+
+void Desktop::CloseRequest() {
+  Impl& impl = *impl_;
+  Impl::HandlerScope scope(impl);
+  impl.menu.Cancel();
+  impl.press = {};
+  if (!impl.dialogs.empty()) {
+    impl.EndDialog(*impl.dialogs.back());
+    return;
+  }
+  for (auto& window : impl.windows) {
+    if (!window->Closing()) {
+      window->OnCloseRequest();
+      return;
+    }
+  }
+}
+
+bool Desktop::ChooseMenuItem(int id) {
+  Impl& impl = *impl_;
+  Window* window = impl.Top();
+  if (window == nullptr || window->Menu() == nullptr) return false;
+  std::vector<int> path;
+  if (!FindItem(window->Menu()->popups, id, path)) return false;
+  if (!impl.dialogs.empty()) return true;  // a modal dialog keeps the menu bar from input
+
+  Impl::HandlerScope scope(impl);
+  impl.menu.SelectTitle(*window, path.front(), NestedPopup::Open);
+  for (std::size_t level = 1; level < path.size(); ++level) {
+    impl.menu.HighlightItem(static_cast<int>(level - 1), path[level], NestedPopup::Open);
+  }
+  const MenuOutcome outcome = impl.menu.ChooseHighlighted();
+  // A grayed item is not chosen; the user then closes the menu again.
+  impl.menu.Cancel();
+  impl.Deliver(*this, MenuSource::Bar, window, outcome);
+  return true;
+}
+
+std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
+  if (!impl_->dialogs.empty() && id == kDialogOkId) return impl_->dialogs.back()->OkButton();
+  for (auto it = impl_->windows.rbegin(); it != impl_->windows.rend(); ++it) {
+    const Window& window = **it;
+    if (window.Closing()) continue;
+    const Rect client = window.ClientOnScreen();
+    for (const Window::Button& button : window.Buttons()) {
+      if (button.id == id) return button.rect.Offset(client.left, client.top);
+    }
+  }
+  return std::nullopt;
+}
+
+void Desktop::Update() {
+  Impl& impl = *impl_;
+  impl.DestroyClosed();
+  {
+    ++impl.handlerDepth;
+    impl.PaintPending();
+    --impl.handlerDepth;
+  }
+  impl.DestroyClosed();
+  impl.Compose();
+}
+
+bool Desktop::Finished() const { return impl_->Top() == nullptr; }
+
+const Surface& Desktop::Screen() {
+  impl_->Compose();
+  return impl_->screen;
+}
+
+std::vector<Window*> Desktop::Windows() const {
+  std::vector<Window*> open;
+  for (const auto& window : impl_->windows) {
+    if (!window->Closing()) open.push_back(window.get());
+  }
+  return open;
+}
+
+Window* Desktop::Active() const { return impl_->Top(); }
+
+bool Desktop::MenuOpen() const { return impl_->menu.Active(); }
+
+}  // namespace lumora
