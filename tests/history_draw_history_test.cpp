@@ -1,0 +1,187 @@
+// The draw history in memory: the built-in history, the ring and the year table, saving a new
+// draw or a correction, and the limits.
+#include <gtest/gtest.h>
+
+#include "history/draw_history.h"
+#include "history/history_csv.h"
+#include "history/history_store.h"
+#include "resources/embedded_files.h"
+#include "tests/history_fixture.h"
+
+namespace lumora {
+namespace {
+
+using fixture::DrawNumber;
+using fixture::ExpectConsistent;
+using fixture::HistoryWith;
+
+TEST(BuiltInHistory, HasTheShapeTheProgramStartsWith) {
+  const DrawHistory history = HistoryFromDraws(BuiltInDraws());
+  const YearTable table = BuildYearTable(history);
+  EXPECT_EQ(DrawCount(history), 1053);
+  EXPECT_EQ(history.RingPos, 13);
+  EXPECT_EQ(history.RingCycles, 4);
+  EXPECT_EQ(RingSlot(1052), 13);
+  EXPECT_EQ(YearRow(table, 260), ArchiveDraw(history, 1052));
+  EXPECT_EQ(YearRow(table, 1), ArchiveDraw(history, 793));
+  // Rows 1..247 come from slots 14..260, rows 248..260 from slots 1..13.
+  EXPECT_EQ(YearRow(table, 1), history.RecentRing[14]);
+  EXPECT_EQ(YearRow(table, 248), history.RecentRing[1]);
+  ExpectConsistent(history, table);
+
+  std::vector<int> placeholders;
+  for (int j = 0; j < DrawCount(history); ++j) {
+    const Draw& draw = ArchiveDraw(history, j);
+    ASSERT_TRUE(IsValidDraw(draw)) << j;
+    if (IsPlaceholder(draw)) {
+      placeholders.push_back(j);
+    } else {
+      EXPECT_TRUE(std::is_sorted(draw.begin(), draw.end())) << "draw " << j << " is not ascending";
+    }
+  }
+  ASSERT_EQ(placeholders.size(), 3u);
+  for (int j : placeholders) EXPECT_LT(j, 1053 - 260) << "a placeholder among the last 260";
+}
+
+TEST(BuiltInHistory, EmbeddedCsvIsExactlyWhatExportWrites) {
+  EXPECT_EQ(FormatHistoryCsv(BuiltInDraws()), EmbeddedText("initial_history.csv"));
+}
+
+TEST(DrawHistory, FromDrawsHoldsEveryInvariantAtEachRingPosition) {
+  for (int count : {260, 261, 519, 520, 521, 1053, kMaxDrawCount}) {
+    SCOPED_TRACE(count);
+    const DrawHistory history = HistoryWith(count);
+    EXPECT_EQ(DrawCount(history), count);
+    ExpectConsistent(history, BuildYearTable(history));
+  }
+}
+
+TEST(DrawHistory, YearTableWithFullRingStartsAtSlotOne) {
+  const DrawHistory history = HistoryWith(520);
+  ASSERT_EQ(history.RingPos, 260);
+  ASSERT_EQ(history.RingCycles, 1);
+  const YearTable table = BuildYearTable(history);
+  EXPECT_EQ(YearRow(table, 1), history.RecentRing[1]);
+  EXPECT_EQ(YearRow(table, 260), history.RecentRing[260]);
+  EXPECT_EQ(YearRow(table, 260), DrawNumber(519));
+  EXPECT_EQ(RowToArchiveIndex(history, 261), 520);
+}
+
+TEST(DrawHistory, PlaceholderCountsAsADrawButHoldsNoNumber) {
+  // Draw 1000 of 1053 is year-table row 208.
+  const DrawHistory history = HistoryWith(1053, {1000});
+  const YearTable table = BuildYearTable(history);
+  const Draw& row = YearRow(table, 208);
+  EXPECT_TRUE(IsPlaceholder(row));
+  EXPECT_TRUE(IsValidDraw(row));
+  for (int n = 1; n <= kNumbers; ++n) EXPECT_FALSE(DrawHolds(row, n)) << n;
+  // The span of rows 201..215 is still fifteen draws, and the others' numbers are all there.
+  int draws = 0;
+  int numbers = 0;
+  for (int t = 201; t <= 215; ++t) {
+    ++draws;
+    for (int n = 1; n <= kNumbers; ++n) numbers += DrawHolds(YearRow(table, t), n) ? 1 : 0;
+  }
+  EXPECT_EQ(draws, 15);
+  EXPECT_EQ(numbers, 14 * 5);
+}
+
+TEST(StoreDrawInMemory, NewDrawAtFullRingWrapsToSlotOne) {
+  DrawHistory history = HistoryWith(520);
+  YearTable table = BuildYearTable(history);
+  const Draw oldNewest = YearRow(table, 260);
+  const Draw numbers{3, 9, 17, 22, 35};
+  ASSERT_TRUE(StoreDrawInMemory(history, table, 261, numbers).ok());
+  EXPECT_EQ(DrawCount(history), 521);
+  EXPECT_EQ(history.RingPos, 1);
+  EXPECT_EQ(history.RingCycles, 2);
+  EXPECT_EQ(history.RecentRing[1], numbers);
+  EXPECT_EQ(ArchiveDraw(history, 520), numbers);
+  EXPECT_EQ(YearRow(table, 260), numbers);
+  EXPECT_EQ(YearRow(table, 259), oldNewest);
+  ExpectConsistent(history, table);
+}
+
+TEST(StoreDrawInMemory, RunOfNewDrawsKeepsEveryInvariant) {
+  DrawHistory history = HistoryWith(1053);
+  YearTable table = BuildYearTable(history);
+  for (int j = 1053; j < 1053 + 2 * kRingSize + 7; ++j) {
+    ASSERT_TRUE(StoreDrawInMemory(history, table, 261, DrawNumber(j)).ok());
+    ASSERT_EQ(DrawCount(history), j + 1);
+  }
+  ExpectConsistent(history, table);
+  for (int j = 0; j < DrawCount(history); ++j) ASSERT_EQ(ArchiveDraw(history, j), DrawNumber(j));
+}
+
+TEST(StoreDrawInMemory, CorrectionKeepsRingArchiveAndYearTableEqual) {
+  for (int count : {520, 1053}) {
+    for (int t : {1, 13, 14, 247, 248, 260}) {
+      SCOPED_TRACE(::testing::Message() << count << " draws, row " << t);
+      DrawHistory history = HistoryWith(count);
+      YearTable table = BuildYearTable(history);
+      const Draw numbers{1, 2, 3, 4, 35};
+      ASSERT_TRUE(StoreDrawInMemory(history, table, t, numbers).ok());
+      EXPECT_EQ(DrawCount(history), count);
+      EXPECT_EQ(ArchiveDraw(history, count - 261 + t), numbers);
+      EXPECT_EQ(YearRow(table, t), numbers);
+      ExpectConsistent(history, table);
+      EXPECT_EQ(BuildYearTable(history), table) << "the table no longer matches the ring";
+    }
+  }
+}
+
+struct Snapshot {
+  DrawHistory history;
+  YearTable table;
+};
+
+void ExpectUnchanged(const Snapshot& before, const DrawHistory& history, const YearTable& table) {
+  EXPECT_EQ(history.RingPos, before.history.RingPos);
+  EXPECT_EQ(history.RingCycles, before.history.RingCycles);
+  EXPECT_EQ(history.RecentRing, before.history.RecentRing);
+  EXPECT_EQ(history.DrawArchive, before.history.DrawArchive);
+  EXPECT_EQ(table, before.table);
+}
+
+TEST(StoreDrawInMemory, NewDrawIntoFullHistoryIsRefusedAndChangesNothing) {
+  DrawHistory history = HistoryWith(kMaxDrawCount);
+  YearTable table = BuildYearTable(history);
+  const Snapshot before{history, table};
+  const Status status = StoreDrawInMemory(history, table, 261, Draw{1, 2, 3, 4, 5});
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("the history is full"), std::string::npos) << status.message();
+  ExpectUnchanged(before, history, table);
+  // A correction still fits.
+  EXPECT_TRUE(StoreDrawInMemory(history, table, 260, Draw{1, 2, 3, 4, 5}).ok());
+  EXPECT_EQ(DrawCount(history), kMaxDrawCount);
+}
+
+TEST(StoreDrawInMemory, RefusesWhatIsNotADrawOrNotARow) {
+  struct Case {
+    int row;
+    Draw numbers;
+  };
+  const Case cases[] = {
+      {261, {1, 2, 3, 4, 4}},  {261, {0, 2, 3, 4, 5}}, {261, {1, 2, 3, 4, 36}},
+      {261, {0, 0, 0, 0, 0}},  {100, {7, 7, 8, 9, 10}}, {0, {1, 2, 3, 4, 5}},
+      {262, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    DrawHistory history = HistoryWith(1053);
+    YearTable table = BuildYearTable(history);
+    const Snapshot before{history, table};
+    EXPECT_FALSE(StoreDrawInMemory(history, table, c.row, c.numbers).ok());
+    ExpectUnchanged(before, history, table);
+  }
+}
+
+TEST(StoreDrawInMemory, KeepsTheOrderTheNumbersCameIn) {
+  DrawHistory history = HistoryWith(1053);
+  YearTable table = BuildYearTable(history);
+  ASSERT_TRUE(StoreDrawInMemory(history, table, 261, Draw{30, 2, 17, 5, 11}).ok());
+  EXPECT_EQ(ArchiveDraw(history, 1053), (Draw{30, 2, 17, 5, 11}));
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,65 @@
+// Histories for the history tests: every draw tells its own index, so a draw in the wrong
+// place shows at once.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "history/draw_history.h"
+
+namespace lumora::fixture {
+
+// The j-th set of five numbers 1..35 in lexicographic order: different for every j below
+// 324,632, so far more than a history's 32,767 draws.
+inline Draw DrawNumber(int j) {
+  auto choose = [](int n, int k) {
+    long long result = 1;
+    for (int i = 1; i <= k; ++i) result = result * (n - k + i) / i;
+    return static_cast<int>(result);
+  };
+  Draw draw{};
+  int rank = j;
+  int next = 1;
+  for (int position = 0; position < 5; ++position) {
+    while (true) {
+      const int withThis = choose(kNumbers - next, 4 - position);
+      if (rank < withThis) break;
+      rank -= withThis;
+      ++next;
+    }
+    draw[static_cast<std::size_t>(position)] = static_cast<std::uint8_t>(next++);
+  }
+  return draw;
+}
+
+// count draws, DrawNumber(j) each, with five zeros at the given indices.
+inline std::vector<Draw> DrawsWith(int count, std::vector<int> placeholders = {}) {
+  std::vector<Draw> draws;
+  for (int j = 0; j < count; ++j) draws.push_back(DrawNumber(j));
+  for (int j : placeholders) draws[static_cast<std::size_t>(j)] = Draw{};
+  return draws;
+}
+
+inline DrawHistory HistoryWith(int count, std::vector<int> placeholders = {}) {
+  return HistoryFromDraws(DrawsWith(count, std::move(placeholders)));
+}
+
+// Every invariant of the history and its year table.
+inline void ExpectConsistent(const DrawHistory& history, const YearTable& table) {
+  const int count = DrawCount(history);
+  ASSERT_EQ(static_cast<int>(history.DrawArchive.size()), count);
+  ASSERT_GE(count, kRingSize);
+  EXPECT_EQ(history.RingPos, (count - 1) % kRingSize + 1);
+  EXPECT_EQ(history.RingCycles, (count - 1) / kRingSize);
+  for (int j = count - kRingSize; j < count; ++j) {
+    EXPECT_EQ(history.RecentRing[static_cast<std::size_t>(RingSlot(j))], ArchiveDraw(history, j))
+        << "ring slot of draw " << j;
+  }
+  for (int t = 1; t <= kRingSize; ++t) {
+    EXPECT_EQ(YearRow(table, t), ArchiveDraw(history, RowToArchiveIndex(history, t))) << "row " << t;
+  }
+  EXPECT_EQ(YearRow(table, kYearRows), Draw{});
+}
+
+}  // namespace lumora::fixture
