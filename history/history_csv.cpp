@@ -292,13 +292,21 @@ std::string FormatHistoryCsv(const std::vector<Draw>& draws) {
 Result<std::vector<Draw>> ParseHistoryCsv(std::string_view text) {
   const std::vector<Line> lines = SplitLines(text);
   if (lines.empty()) return LineError(1, "the file holds no draws");
-  // The canonical form starts with its header; a first line of seven comma-separated fields
-  // (an index, a date and five numbers) is taken as that form with its header missing.
-  const std::vector<std::string_view> firstFields = SplitFields(lines.front().text, ",");
-  std::string firstField(firstFields.front());
+  // The canonical form starts with its header. A first line that starts with an index, or a
+  // header of another name above such a line, is that form with its header wrong or missing.
+  const auto startsWithIndex = [](std::string_view line) {
+    const std::vector<std::string_view> fields = SplitFields(line, ",");
+    return fields.size() == 7 && ParseDigits(fields.front(), 6).has_value();
+  };
+  const std::string_view first = lines.front().text;
+  const bool firstIsHeader = !(first.front() >= '0' && first.front() <= '9');
+  std::string firstField(SplitFields(first, ",").front());
   std::transform(firstField.begin(), firstField.end(), firstField.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (firstField == "index" || firstFields.size() == 7) return ParseCanonical(lines);
+  if (firstField == "index" || startsWithIndex(first) ||
+      (firstIsHeader && lines.size() > 1 && startsWithIndex(lines[1].text))) {
+    return ParseCanonical(lines);
+  }
   return ParsePublished(lines);
 }
 
