@@ -24,6 +24,8 @@ constexpr std::array<std::string_view, kPeriods + 1> kPeriodTitles{
     "  Draws since October 11, 1991",
 };
 constexpr std::string_view kCountWipe = "          ";  // covers the draw count of period 6
+// As wide as a three-digit count in our font, and short of the rule on the cell's right.
+constexpr std::string_view kEmptyCell = "      ";
 constexpr std::string_view kTestedNumberLabel = "Tested Number:";
 constexpr int kCountX = 200;
 constexpr int kTitleX = 240;
@@ -99,6 +101,10 @@ void PaintSkipTable(Canvas& canvas, const SkipTally& tally) {
       const int x = CellX(column);
       const int y = CellY(row);
       canvas.FillBox(x, y + 3, x + 25, y + 13, 1, palette::LightGrey);
+      // Our font's digits start two pixels into the text cell, above the wipe box, and its
+      // blanks are narrower than digits; blanks as wide as any three-digit value take the rest
+      // of an old value away before the new one is written.
+      canvas.DrawText(x, y, kEmptyCell);
       const int count = tally.SkipCount[10 * row + column];
       if (count > 0) {
         char text[12];

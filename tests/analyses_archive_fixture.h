@@ -100,6 +100,17 @@ struct TestWindow {
   Canvas canvas;
 };
 
+// The smallest rectangle holding every pixel in which two pictures of one size differ.
+inline Rect DifferenceBox(const Surface& a, const Surface& b) {
+  Rect box;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.At(x, y) != b.At(x, y)) box = box.Union({x, y, x + 1, y + 1});
+    }
+  }
+  return box;
+}
+
 // Allocations made by this test executable so far; a paint must not change it.
 inline std::atomic<long> allocationCount{0};
 

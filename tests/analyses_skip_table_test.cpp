@@ -1,0 +1,159 @@
+// The skipping habit table: the gap tally by period, and a redraw that leaves no trace.
+#include "analyses/skip_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "analyses/analysis_view.h"
+#include "analyses_archive_fixture.h"
+
+namespace lumora {
+namespace {
+
+using testing::ArchiveWorld;
+using testing::TestWindow;
+
+constexpr int kTested = 7;
+constexpr int kDraws = 300;  // the newest draw is 299
+
+struct TallyCase {
+  const char* name;
+  std::vector<int> drawings;  // draws that hold the tested number
+  int period;
+  std::map<int, int> counts;  // the cells that are not 0
+};
+
+class SkipTallyTest : public ::testing::TestWithParam<TallyCase> {};
+
+TEST_P(SkipTallyTest, Counts) {
+  const TallyCase& c = GetParam();
+  ArchiveWorld world(testing::DrawsWithNumberAt(kDraws, kTested, c.drawings));
+  const SkipTally tally = ComputeSkipTable(world.history, kTested, c.period);
+  std::map<int, int> counts;
+  for (int gap = 0; gap < kSkipCells; ++gap) {
+    if (tally.SkipCount[gap] != 0) counts[gap] = tally.SkipCount[gap];
+  }
+  EXPECT_EQ(counts, c.counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, SkipTallyTest,
+    ::testing::Values(
+        // Drawn in the newest draw: no open gap.
+        TallyCase{"DrawnInTheNewestDraw", {250, 280, 299}, 1, {{99, 1}, {29, 1}, {18, 1}}},
+        // Two consecutive draws: a gap of 0; the open gap of 98 draws since.
+        TallyCase{"ConsecutiveDraws", {200, 201}, 1, {{99, 1}, {0, 1}, {98, 1}}},
+        // Since the first draw: a drawing in draw 0 is left out, the next gap counts.
+        TallyCase{"AllDrawsLeaveOutDrawZero", {0, 10}, 6, {{9, 1}, {99, 1}}},
+        TallyCase{"AllDrawsCountAFirstDrawingInDrawK", {7}, 6, {{7, 1}, {99, 1}}},
+        // Last drawn 40 draws ago, period of 15 draws: only the open gap.
+        TallyCase{"ThreeWeeksOnlyTheOpenGap", {100, 259}, 5, {{40, 1}}},
+        // A gap that ends in the period is measured from a drawing before it.
+        TallyCase{"GapFromBeforeThePeriod", {200, 280}, 4, {{79, 1}, {19, 1}}},
+        TallyCase{"NeverDrawn", {}, 1, {{99, 1}}},
+        TallyCase{"GapOf98", {98, 299}, 6, {{98, 1}, {99, 1}}},
+        TallyCase{"GapOf99", {99, 299}, 6, {{99, 2}}}),
+    [](const ::testing::TestParamInfo<TallyCase>& info) { return info.param.name; });
+
+TEST(SkipTableTest, PlaceholderCountsAsADrawWithoutTheNumber) {
+  std::vector<Draw> draws = testing::DrawsWithNumberAt(kDraws, kTested, {290, 299});
+  draws[295] = Draw{};
+  ArchiveWorld world(draws);
+  EXPECT_EQ(ComputeSkipTable(world.history, kTested, 5).SkipCount[8], 1);
+}
+
+// Paints the whole window, then redraws it as the number and period commands would.
+struct SkipWindow {
+  explicit SkipWindow(ArchiveWorld& world) : world(world) {}
+  void Paint(int number, int period) {
+    world.selection.TestedNumber = static_cast<std::int16_t>(number);
+    world.selection.PeriodIndex = static_cast<std::int16_t>(period);
+    AnalysisContext context = world.Context();
+    view->Paint(window.canvas, context);
+  }
+  void Redraw(int number, int period) {
+    world.selection.TestedNumber = static_cast<std::int16_t>(number);
+    world.selection.PeriodIndex = static_cast<std::int16_t>(period);
+    // The redraw takes the window's Canvas outside a paint: fresh colours.
+    Canvas canvas(window.surface, 0, 0, window.surface.Bounds());
+    AnalysisContext context = world.Context();
+    view->Redraw(canvas, context);
+  }
+  ArchiveWorld& world;
+  std::unique_ptr<AnalysisView> view = MakeSkipTableView();
+  TestWindow window;
+};
+
+// Every change of period, and of number, gives the picture a fresh window shows for the new
+// choice: no old title, draw count or cell value remains.
+TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
+  ArchiveWorld world(testing::BuiltInCycled(kMaxDrawCount));
+  struct Choice {
+    int number, period;
+  };
+  std::vector<Choice> choices;
+  for (int period = 1; period <= 6; ++period) choices.push_back({kTested, period});
+  for (int number : {1, 16, 35}) choices.push_back({number, 6});
+  for (int number : {1, 16, 35}) choices.push_back({number, 5});
+
+  for (const Choice& from : choices) {
+    for (const Choice& to : choices) {
+      SkipWindow redrawn(world);
+      redrawn.Paint(from.number, from.period);
+      redrawn.Redraw(to.number, to.period);
+      SkipWindow fresh(world);
+      fresh.Paint(to.number, to.period);
+      const Rect trace = testing::DifferenceBox(redrawn.window.surface, fresh.window.surface);
+      ASSERT_TRUE(trace.Empty())
+          << "trace in x " << trace.left << ".." << trace.right - 1 << ", y " << trace.top
+          << ".." << trace.bottom - 1 << " after " << from.number << "/" << from.period << " -> " << to.number << "/" << to.period;
+    }
+  }
+}
+
+TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
+  ArchiveWorld world(BuiltInDraws());
+  const Rect countArea{200, 7, 240, 7 + kLineHeight};
+  SkipWindow window(world);
+  window.Paint(kTested, 6);
+  EXPECT_GT(window.window.Count(countArea, palette::Yellow), 0);
+  TestWindow expected;
+  expected.canvas.SetBackColour(palette::LightGrey);
+  expected.canvas.SetTextColour(palette::Yellow);
+  expected.canvas.DrawText(200, 7, "1053");
+  for (int y = 7; y < 7 + kLineHeight; ++y) {
+    for (int x = 200; x < 200 + expected.canvas.TextWidth("1053"); ++x) {
+      ASSERT_EQ(window.window.At(x, y), expected.At(x, y)) << x << "," << y;
+    }
+  }
+
+  window.Redraw(kTested, 1);
+  EXPECT_EQ(window.window.Count(countArea, palette::Yellow), 0);
+}
+
+TEST(SkipTableTest, CountsStandInTheirCells) {
+  ArchiveWorld world(BuiltInDraws());
+  const SkipTally tally = ComputeSkipTable(world.history, kTested, 6);
+  SkipWindow window(world);
+  window.Paint(kTested, 6);
+  for (int gap = 0; gap < kSkipCells; ++gap) {
+    const int x = 40 * (gap % 10) + 147;
+    const int y = 30 * (gap / 10) + 70;
+    const int purple = window.window.Count({x, y, x + 25, y + kLineHeight}, palette::Purple);
+    EXPECT_EQ(purple > 0, tally.SkipCount[gap] > 0) << gap;
+  }
+}
+
+TEST(SkipTableTest, PaintAndRedrawAllocateNothing) {
+  ArchiveWorld world(BuiltInDraws());
+  SkipWindow window(world);
+  window.Paint(kTested, 1);
+  const long before = testing::allocationCount;
+  window.Paint(kTested, 6);
+  window.Redraw(kTested, 2);
+  EXPECT_EQ(testing::allocationCount - before, 0);
+}
+
+}  // namespace
+}  // namespace lumora
