@@ -6,11 +6,28 @@
 
 namespace lumora {
 
+namespace {
+
+// Sets n pixels from `row` on, four at a time: the full-client fill is the floor every paint
+// is measured against, and a plain loop does not vectorise at the build's -O2.
+void FillRun(std::uint32_t* row, int n, std::uint32_t pixel) {
+  const std::uint32_t quad[4] = {pixel, pixel, pixel, pixel};
+  for (; n >= 4; n -= 4, row += 4) std::memcpy(row, quad, sizeof quad);
+  for (; n > 0; --n) *row++ = pixel;
+}
+
+}  // namespace
+
 void Surface::Fill(const Rect& area, Colour c) {
   const Rect r = area.Intersect(Bounds());
   if (r.Empty()) return;
   const std::uint32_t pixel = PixelOf(c);
-  for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
+  if (r.Width() == 1) {  // a vertical line: walk down the column
+    std::uint32_t* p = Row(r.top) + r.left;
+    for (int y = r.top; y < r.bottom; ++y, p += width_) *p = pixel;
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y) FillRun(Row(y) + r.left, r.Width(), pixel);
 }
 
 void Surface::Blit(const Surface& source, Rect from, int x, int y) {
