@@ -433,4 +433,12 @@ Window* Desktop::Active() const { return impl_->Top(); }
 
 bool Desktop::MenuOpen() const { return impl_->menu.Active(); }
 
+std::vector<Rect> Desktop::OpenPopups() const {
+  std::vector<Rect> popups;
+  for (int level = 0; level < impl_->menu.Depth(); ++level) {
+    popups.push_back(impl_->menu.PopupRect(level));
+  }
+  return popups;
+}
+
 }  // namespace lumora

@@ -66,10 +66,13 @@ class Desktop {
   // True after the last window was destroyed.
   bool Finished() const;
 
-  const Surface& Screen();  // composed after Update()
+  // Composes the screen afresh on every call: take it once for many pixel reads.
+  const Surface& Screen();
   std::vector<Window*> Windows() const;  // bottom to top
   Window* Active() const;
   bool MenuOpen() const;
+  // Screen rectangles of the open popups, the bar's popup first, nested ones after it.
+  std::vector<Rect> OpenPopups() const;
 
   // Called when a window is minimised through its minimise box.
   std::function<void()> onMinimise;

@@ -68,7 +68,7 @@ using namespace menu;
 
 namespace {
 
-Rect PopupRect(const std::vector<MenuItem>& items, int x, int y) {
+Rect LayOutPopup(const std::vector<MenuItem>& items, int x, int y) {
   int textWidth = 0;
   bool nested = false;
   for (const MenuItem& item : items) {
@@ -144,7 +144,7 @@ void MenuTracker::Cancel() {
 }
 
 void MenuTracker::OpenPopup(const std::vector<MenuItem>& items, int x, int y, int highlight) {
-  levels_.push_back({&items, PopupRect(items, x, y), highlight});
+  levels_.push_back({&items, LayOutPopup(items, x, y), highlight});
 }
 
 void MenuTracker::OpenNested(int level, int highlight) {
@@ -152,11 +152,11 @@ void MenuTracker::OpenNested(int level, int highlight) {
   const MenuItem& item = (*parent.items)[parent.highlight];
   assert(item.IsPopup());
   const Rect anchor = ItemRect(parent.rect, parent.highlight);
-  const Rect wanted = PopupRect(item.items, parent.rect.right, anchor.top - kPopupBorder);
+  const Rect wanted = LayOutPopup(item.items, parent.rect.right, anchor.top - kPopupBorder);
   levels_.resize(level + 1);
   if (wanted.left < parent.rect.right) {
     // No room on the right of the screen: the nested popup opens to the left instead.
-    const Rect left = PopupRect(item.items, parent.rect.left - wanted.Width(), wanted.top);
+    const Rect left = LayOutPopup(item.items, parent.rect.left - wanted.Width(), wanted.top);
     levels_.push_back({&item.items, left, highlight});
   } else {
     levels_.push_back({&item.items, wanted, highlight});

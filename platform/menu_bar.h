@@ -53,6 +53,7 @@ class MenuTracker {
   // The selected title of `window`'s bar, or -1.
   int SelectedTitle(const Window& window) const;
   int Depth() const { return static_cast<int>(levels_.size()); }
+  Rect PopupRect(int level) const { return levels_[level].rect; }
 
   // Selects title `title` of `window`'s bar; opens its popup unless `popup` is Keep.
   void SelectTitle(Window& window, int title, NestedPopup popup);

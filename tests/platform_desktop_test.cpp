@@ -331,9 +331,10 @@ TEST_F(Fixture, FocusMarkIsDrawnOnTheFocusedButtonOnly) {
   desktop.Update();
   const Rect button = *desktop.ButtonOnScreen(1);
   auto blackDotsInRow = [&](int y) {
+    const Surface& screen = desktop.Screen();
     int count = 0;
     for (int x = button.left + 4; x < button.right - 4; ++x) {
-      if (desktop.Screen().At(x, y) == palette::Black) ++count;
+      if (screen.At(x, y) == palette::Black) ++count;
     }
     return count;
   };
@@ -358,9 +359,10 @@ TEST_F(Fixture, CaptionIsDarkBlueWhenActiveAndGreyWhenNot) {
   EXPECT_EQ(desktop.Screen().At(childBar.left + 2, childBar.top + 1), frame::kActiveCaption);
   // White caption text in the middle of the active bar.
   bool white = false;
+  const Surface& screen = desktop.Screen();
   for (int x = childBar.left; x < childBar.right; ++x) {
     for (int y = childBar.top; y < childBar.bottom; ++y) {
-      white = white || desktop.Screen().At(x, y) == palette::White;
+      white = white || screen.At(x, y) == palette::White;
     }
   }
   EXPECT_TRUE(white);
