@@ -1,0 +1,450 @@
+// The SQLite store through real files in a temporary folder: first start, round trips, refused
+// files left byte for byte, saves that fail, import replacement, and the data lock.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "history/data_lock.h"
+#include "history/history_store.h"
+#include "tests/history_fixture.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::DrawNumber;
+using fixture::DrawsWith;
+using fixture::ExpectConsistent;
+
+// A VFS over SQLite's default one whose writes fail with "database or disk is full" while
+// FailWrites is set: the disk filling up in the middle of a save.
+struct FaultVfs {
+  static inline bool FailWrites = false;
+  static inline sqlite3_vfs* Real = nullptr;
+
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+
+  static sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+  static const char* Name() {
+    static sqlite3_vfs vfs = [] {
+      Real = sqlite3_vfs_find(nullptr);
+      sqlite3_vfs copy = *Real;
+      copy.zName = "lumora-fault";
+      copy.szOsFile = static_cast<int>(sizeof(File)) + Real->szOsFile;
+      copy.xOpen = Open;
+      return copy;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    EXPECT_TRUE(registered);
+    return vfs.zName;
+  }
+
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    File* wrapper = reinterpret_cast<File*>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+    wrapper->base.pMethods = nullptr;
+    const int rc = Real->xOpen(Real, name, wrapper->real, flags, outFlags);
+    if (wrapper->real->pMethods) wrapper->base.pMethods = &kMethods;
+    return rc;
+  }
+
+  static int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
+  static int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    return RealOf(f)->pMethods->xRead(RealOf(f), buffer, amount, offset);
+  }
+  static int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    if (FailWrites) return SQLITE_FULL;
+    return RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
+  }
+  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
+  }
+  static int Sync(sqlite3_file* f, int flags) { return RealOf(f)->pMethods->xSync(RealOf(f), flags); }
+  static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return RealOf(f)->pMethods->xFileSize(RealOf(f), size);
+  }
+  static int Lock(sqlite3_file* f, int level) { return RealOf(f)->pMethods->xLock(RealOf(f), level); }
+  static int Unlock(sqlite3_file* f, int level) {
+    return RealOf(f)->pMethods->xUnlock(RealOf(f), level);
+  }
+  static int CheckReservedLock(sqlite3_file* f, int* out) {
+    return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out);
+  }
+  static int FileControl(sqlite3_file* f, int op, void* arg) {
+    return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg);
+  }
+  static int SectorSize(sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); }
+  static int DeviceCharacteristics(sqlite3_file* f) {
+    return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f));
+  }
+  static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return RealOf(f)->pMethods->xShmMap(RealOf(f), region, size, extend, out);
+  }
+  static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return RealOf(f)->pMethods->xShmLock(RealOf(f), offset, n, flags);
+  }
+  static void ShmBarrier(sqlite3_file* f) { RealOf(f)->pMethods->xShmBarrier(RealOf(f)); }
+  static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag);
+  }
+  // No memory-mapped reads, so that every access goes through Read.
+  static int Fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
+    *out = nullptr;
+    return SQLITE_OK;
+  }
+  static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
+
+  // In the order of sqlite3_io_methods, version 3.
+  static constexpr sqlite3_io_methods kMethods = {
+      3,        Close,  Read,   Write,  Truncate,   Sync,     FileSize, Lock,    Unlock,
+      CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock,
+      ShmBarrier, ShmUnmap, Fetch, Unfetch};
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on a database file directly, as a user with the sqlite3 shell would.
+void RunSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+class HistoryStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lumora-store-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    dir_ = root_ / "data";
+  }
+  void TearDown() override {
+    FaultVfs::FailWrites = false;
+    fs::remove_all(root_);
+  }
+
+  // A data folder whose history holds the given draws.
+  fs::path DirWith(const std::vector<Draw>& draws, const std::string& name = "data") {
+    const fs::path dir = root_ / name;
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    EXPECT_TRUE(store.ok()) << store.message();
+    if (store.ok()) {
+      EXPECT_TRUE(store->ReplaceAll(draws).ok());
+    }
+    fs::remove(BackupFile(dir));
+    return dir;
+  }
+
+  std::vector<Draw> LoadFrom(const fs::path& dir) {
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    EXPECT_TRUE(store.ok()) << store.message();
+    if (!store.ok()) return {};
+    Result<std::vector<Draw>> draws = store->Load();
+    EXPECT_TRUE(draws.ok()) << draws.message();
+    return draws.ok() ? *draws : std::vector<Draw>{};
+  }
+
+  fs::path root_;
+  fs::path dir_;
+};
+
+TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  EXPECT_EQ(store->File(), dir_ / "history.sqlite3");
+  Result<std::vector<Draw>> draws = store->Load();
+  ASSERT_TRUE(draws.ok()) << draws.message();
+  EXPECT_EQ(*draws, BuiltInDraws());
+  EXPECT_EQ(draws->size(), 1053u);
+  // Nothing is left of the creation but the database (and, while open, its log).
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    EXPECT_TRUE(entry.path().filename().string().starts_with("history.sqlite3"))
+        << entry.path();
+    EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(HistoryStoreTest, DefaultDataDirFollowsXdg) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = savedXdg ? savedXdg : "";
+  ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+  EXPECT_EQ(DefaultDataDir(), fs::path("/somewhere/data/lumora"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(DefaultDataDir(), fs::path("/home/someone/.local/share/lumora"));
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(DefaultDataDir(), fs::path("/home/someone/.local/share/lumora"));
+  if (savedXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST_F(HistoryStoreTest, SavesSurviveReopening) {
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  // New draws across a ring wrap (RingPos 13 -> 260 -> 1), and corrections of rows 1 and 260.
+  for (int j = 1053; j < 1053 + 250; ++j) {
+    ASSERT_TRUE(store->StoreDraw(history, table, 261, DrawNumber(j)).ok());
+  }
+  ASSERT_EQ(history.RingPos, 3);
+  ASSERT_TRUE(store->StoreDraw(history, table, 1, Draw{1, 2, 3, 4, 5}).ok());
+  ASSERT_TRUE(store->StoreDraw(history, table, 260, Draw{31, 32, 33, 34, 35}).ok());
+  ExpectConsistent(history, table);
+  store = Error{"closed"};
+
+  const std::vector<Draw> reloaded = LoadFrom(dir_);
+  EXPECT_EQ(reloaded, history.DrawArchive);
+  const DrawHistory again = HistoryFromDraws(reloaded);
+  EXPECT_EQ(again.RingPos, history.RingPos);
+  EXPECT_EQ(again.RingCycles, history.RingCycles);
+  EXPECT_EQ(again.RecentRing, history.RecentRing);
+  EXPECT_EQ(BuildYearTable(again), table);
+}
+
+struct BadFile {
+  const char* name;
+  std::string sql;  // run on a good history of 1,053 draws; empty: overwrite bytes instead
+  const char* says;
+};
+
+TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
+  const BadFile cases[] = {
+      {"a gap", "DELETE FROM draws WHERE draw_index = 500", "row 501"},
+      {"a number out of range",
+       "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n3 = 36 WHERE draw_index = 700",
+       "row 701"},
+      {"a number twice",
+       "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n2 = n1 WHERE draw_index = 9",
+       "row 10"},
+      {"zeros among numbers",
+       "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n5 = 0 WHERE draw_index = 1052",
+       "row 1053"},
+      {"too few draws", "DELETE FROM draws WHERE draw_index >= 259", "259 draws"},
+      {"an unknown schema version", "PRAGMA user_version = 7", "newer"},
+      {"no table of draws", "DROP TABLE draws", "no table"},
+      {"not a database", "", "not a readable SQLite database"},
+      {"a damaged page", "", "row"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = DirWith(DrawsWith(1053), c.name);
+    const fs::path file = HistoryFile(dir);
+    if (!c.sql.empty()) {
+      RunSql(file, c.sql);
+    } else if (std::string(c.name) == "not a database") {
+      WriteBytes(file, "index,date,n1,n2,n3,n4,n5\nthis is not a database\n");
+    } else {
+      std::string bytes = ReadBytes(file);
+      ASSERT_GT(bytes.size(), 4096u * 4);
+      for (std::size_t i = 4096 * 2; i < 4096 * 2 + 600; ++i) bytes[i] = static_cast<char>(0x5A);
+      WriteBytes(file, bytes);
+    }
+    const std::string before = ReadBytes(file);
+    for (bool readOnly : {false, true}) {
+      StoreOptions options;
+      options.readOnly = readOnly;
+      Result<HistoryStore> store = HistoryStore::Open(dir, options);
+      ASSERT_FALSE(store.ok());
+      EXPECT_NE(store.message().find(file.string()), std::string::npos) << store.message();
+      EXPECT_NE(store.message().find(c.says), std::string::npos) << store.message();
+    }
+    EXPECT_EQ(ReadBytes(file), before) << "the refused file was changed";
+    // A reader of a write-ahead-log database may leave SQLite's empty log beside it, no more.
+    const fs::path log = file.string() + "-wal";
+    EXPECT_TRUE(!fs::exists(log) || fs::file_size(log) == 0);
+  }
+}
+
+struct Snapshot {
+  DrawHistory history;
+  YearTable table;
+  std::string bytes;
+};
+
+void ExpectUnchanged(const Snapshot& before, const DrawHistory& history, const YearTable& table,
+                     const fs::path& file) {
+  EXPECT_EQ(history.RingPos, before.history.RingPos);
+  EXPECT_EQ(history.RingCycles, before.history.RingCycles);
+  EXPECT_EQ(history.RecentRing, before.history.RecentRing);
+  EXPECT_EQ(history.DrawArchive, before.history.DrawArchive);
+  EXPECT_EQ(table, before.table);
+  EXPECT_EQ(ReadBytes(file), before.bytes);
+}
+
+TEST_F(HistoryStoreTest, SaveToReadOnlyFileFailsAndChangesNothing) {
+  const fs::path file = HistoryFile(DirWith(BuiltInDraws()));
+  StoreOptions options;
+  options.readOnly = true;
+  Result<HistoryStore> store = HistoryStore::Open(dir_, options);
+  ASSERT_TRUE(store.ok()) << store.message();
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  const Snapshot before{history, table, ReadBytes(file)};
+  for (int row : {261, 1, 260}) {
+    SCOPED_TRACE(row);
+    const Status saved = store->StoreDraw(history, table, row, Draw{2, 4, 6, 8, 10});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.message().find(file.string()), std::string::npos) << saved.message();
+    EXPECT_NE(saved.message().find("Nothing was changed"), std::string::npos) << saved.message();
+    ExpectUnchanged(before, history, table, file);
+  }
+  store = Error{"closed"};
+  EXPECT_EQ(LoadFrom(dir_), before.history.DrawArchive);
+}
+
+TEST_F(HistoryStoreTest, SaveWhenTheDiskIsFullFailsAndChangesNothing) {
+  const fs::path file = HistoryFile(DirWith(BuiltInDraws()));
+  StoreOptions options;
+  options.vfs = FaultVfs::Name();
+  Result<HistoryStore> store = HistoryStore::Open(dir_, options);
+  ASSERT_TRUE(store.ok()) << store.message();
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  const Snapshot before{history, table, ReadBytes(file)};
+  FaultVfs::FailWrites = true;
+  for (int row : {261, 100}) {
+    SCOPED_TRACE(row);
+    const Status saved = store->StoreDraw(history, table, row, Draw{2, 4, 6, 8, 10});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.message().find("full"), std::string::npos) << saved.message();
+    ExpectUnchanged(before, history, table, file);
+  }
+  FaultVfs::FailWrites = false;
+  // The store is still usable once there is room again, and the failed saves left no trace.
+  ASSERT_TRUE(store->StoreDraw(history, table, 261, Draw{2, 4, 6, 8, 10}).ok());
+  store = Error{"closed"};
+  std::vector<Draw> expected = before.history.DrawArchive;
+  expected.push_back(Draw{2, 4, 6, 8, 10});
+  EXPECT_EQ(LoadFrom(dir_), expected);
+}
+
+TEST_F(HistoryStoreTest, SaveToFileWithoutWritePermissionFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const fs::path file = HistoryFile(DirWith(BuiltInDraws()));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  const Snapshot before{history, table, ReadBytes(file)};
+  EXPECT_FALSE(store->StoreDraw(history, table, 261, Draw{2, 4, 6, 8, 10}).ok());
+  ExpectUnchanged(before, history, table, file);
+  fs::permissions(file, fs::perms::owner_all);
+}
+
+TEST_F(HistoryStoreTest, FullHistoryRefusesANewDrawButTakesACorrection) {
+  const fs::path dir = DirWith(DrawsWith(kMaxDrawCount));
+  Result<HistoryStore> store = HistoryStore::Open(dir);
+  ASSERT_TRUE(store.ok()) << store.message();
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  const Snapshot before{history, table, ReadBytes(HistoryFile(dir))};
+  const Status saved = store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5});
+  ASSERT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find("the history is full"), std::string::npos) << saved.message();
+  ExpectUnchanged(before, history, table, HistoryFile(dir));
+  EXPECT_TRUE(store->StoreDraw(history, table, 260, Draw{1, 2, 3, 4, 5}).ok());
+}
+
+TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  const std::vector<Draw> replacement = DrawsWith(2000, {3, 1999});
+  ASSERT_TRUE(store->ReplaceAll(replacement).ok());
+  EXPECT_EQ(*store->Load(), replacement);
+  // The backup is a history of its own: copied into a folder of its own it opens as one.
+  const fs::path restored = root_ / "restored";
+  fs::create_directories(restored);
+  fs::copy_file(BackupFile(dir_), HistoryFile(restored));
+  EXPECT_EQ(LoadFrom(restored), BuiltInDraws());
+  // What is not a history is refused whole.
+  const std::string bytes = ReadBytes(HistoryFile(dir_));
+  std::vector<Draw> bad = replacement;
+  bad[1500] = Draw{1, 1, 2, 3, 4};
+  EXPECT_FALSE(store->ReplaceAll(bad).ok());
+  EXPECT_FALSE(store->ReplaceAll(DrawsWith(259)).ok());
+  EXPECT_EQ(*store->Load(), replacement);
+}
+
+TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {
+  Result<HistoryStore> writer = HistoryStore::Open(dir_);
+  ASSERT_TRUE(writer.ok()) << writer.message();
+  DrawHistory history = HistoryFromDraws(*writer->Load());
+  YearTable table = BuildYearTable(history);
+  ASSERT_TRUE(writer->StoreDraw(history, table, 261, Draw{5, 6, 7, 8, 9}).ok());
+  StoreOptions options;
+  options.readOnly = true;
+  Result<HistoryStore> reader = HistoryStore::Open(dir_, options);
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  EXPECT_EQ(*reader->Load(), history.DrawArchive);
+}
+
+TEST_F(HistoryStoreTest, DataLockAllowsOneHolder) {
+  {
+    Result<DataLock> first = DataLock::Acquire(dir_);
+    ASSERT_TRUE(first.ok()) << first.message();
+    EXPECT_TRUE(DataLock::HeldElsewhere(dir_));
+    Result<DataLock> second = DataLock::Acquire(dir_);
+    ASSERT_FALSE(second.ok());
+    EXPECT_NE(second.message().find("The history in " + dir_.string() +
+                                    " is in use by another Lumora program"),
+              std::string::npos)
+        << second.message();
+  }
+  EXPECT_FALSE(DataLock::HeldElsewhere(dir_));
+  EXPECT_TRUE(DataLock::Acquire(dir_).ok());
+}
+
+TEST_F(HistoryStoreTest, DataLockHeldByAnotherProcess) {
+  int toParent[2];
+  int toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Result<DataLock> lock = DataLock::Acquire(dir_);
+    const char held = lock.ok() ? 'y' : 'n';
+    (void)!::write(toParent[1], &held, 1);
+    char go;
+    (void)!::read(toChild[0], &go, 1);  // hold the lock until the parent has tried
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(toParent[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  EXPECT_TRUE(DataLock::HeldElsewhere(dir_));
+  EXPECT_FALSE(DataLock::Acquire(dir_).ok());
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  // The lock ended with the process that held it.
+  EXPECT_TRUE(DataLock::Acquire(dir_).ok());
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace lumora
