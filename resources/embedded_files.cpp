@@ -23,13 +23,14 @@ LUMORA_INCBIN(lumora_icon, "bitmaps/LU.txt")
 namespace lumora {
 namespace {
 
+// Constant-initialised, so globals built before main may read it.
 struct Entry {
   std::string_view name;
   const std::byte* begin;
   const std::byte* end;
 };
 
-const Entry kEntries[] = {
+constexpr Entry kEntries[] = {
     {"fonts/DejaVuSansCondensed-Bold.ttf", lumora_font_begin, lumora_font_end},
     {"initial_history.csv", lumora_history_csv_begin, lumora_history_csv_end},
     {"bitmaps/BITMAP_1.txt", lumora_picture_begin, lumora_picture_end},
