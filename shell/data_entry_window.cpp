@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/resource_types.h"
 #include "resources/menus.h"
 #include "shell/app.h"
 
@@ -196,9 +197,10 @@ void DataEntryWindow::SaveAndExit() {
 }
 
 void DataEntryWindow::ShowNotSaved(const std::string& reason) {
-  notSavedWhat_ = "The draw for " + app().selection().SelectedDateText + " was not saved:";
-  notSavedWhy_ = reason;
-  notSaved_ = DialogResource{
+  // The dialog keeps copies of its texts, so they may go when this returns.
+  const std::string what =
+      "The draw for " + app().selection().SelectedDateText + " was not saved:";
+  const DialogResource notSaved{
       kNotSavedName,
       kNotSavedCaption,
       kNotSavedX,
@@ -206,14 +208,14 @@ void DataEntryWindow::ShowNotSaved(const std::string& reason) {
       kNotSavedWidth,
       kNotSavedHeight,
       {
-          {DialogItemKind::Text, kNotSavedTextX, 8, kNotSavedTextWidth, 10, notSavedWhat_},
-          {DialogItemKind::Text, kNotSavedTextX, 20, kNotSavedTextWidth, 40, notSavedWhy_},
+          {DialogItemKind::Text, kNotSavedTextX, 8, kNotSavedTextWidth, 10, what},
+          {DialogItemKind::Text, kNotSavedTextX, 20, kNotSavedTextWidth, 40, reason},
           {DialogItemKind::Text, kNotSavedTextX, 62, kNotSavedTextWidth, 20, kNotSavedAdvice},
       },
       (kNotSavedWidth - kDialogOkWidth) / 2,
       kNotSavedHeight - kDialogOkHeight - 8,
   };
-  app().desktop().RunDialog(*this, notSaved_);
+  app().desktop().RunDialog(*this, notSaved);
 }
 
 std::unique_ptr<MainWindow> MakeDataEntryWindow(App& app, MainWindow& parent) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "history/draw_history.h"
-#include "platform/resource_types.h"
 #include "shell/main_window.h"
 #include "shell/outline_box.h"
 
@@ -67,10 +66,6 @@ class DataEntryWindow : public MainWindow {
   int EntryInvalid = 1;
   int MouseX = 0;
   int MouseY = 0;
-  // A failed save's dialog, built at run time; its texts live as long as the window.
-  std::string notSavedWhat_;
-  std::string notSavedWhy_;
-  DialogResource notSaved_;
 };
 
 std::unique_ptr<MainWindow> MakeDataEntryWindow(App& app, MainWindow& parent);
