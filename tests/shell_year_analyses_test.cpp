@@ -1,0 +1,135 @@
+// The five windows of the past year, opened from the main window of the whole program on the
+// headless backend with the built-in history: their charts, buttons, menus and clicks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "analyses/conjunction.h"
+#include "analyses/frequency.h"
+#include "analyses/overdue.h"
+#include "analyses/regression.h"
+#include "analyses/year_chart.h"
+#include "support/headless_program.h"
+
+namespace lumora {
+namespace {
+
+using testing::HeadlessProgram;
+using testing::TempDataDir;
+
+constexpr int kOpenFrequency = 1000, kOpenRegression = 1001, kOpenConjunction = 1002;
+constexpr int kOpenOverdue = 1003, kOpenPatterns = 1005;
+constexpr int kYear = 717, kSixWeeks = 720, kThreeWeeks = 721;
+constexpr int kNumberUp = 1016, kExit = 1013;
+
+class YearWindows : public ::testing::Test {
+ protected:
+  TempDataDir dir;
+  HeadlessProgram program{dir.path()};
+
+  // The drawing area of the active window, above its buttons.
+  std::vector<std::uint32_t> DrawingArea() {
+    program.desktop().Update();
+    const Rect client = program.desktop().Active()->ClientOnScreen();
+    const Surface& screen = program.desktop().Screen();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 395; ++y) {
+      const std::uint32_t* row = screen.Row(client.top + y) + client.left;
+      pixels.insert(pixels.end(), row, row + 638);
+    }
+    return pixels;
+  }
+
+  // The bar's top pixel is `colour` and the one above it is not; a stub is the foot alone.
+  void ExpectBar(int n, int height, Colour colour) {
+    const int top = BarTop(height);
+    const int highest = height == 0 ? 355 : top + 1;
+    EXPECT_EQ(program.Pixel(BarX(n), highest), colour) << n;
+    EXPECT_NE(program.Pixel(BarX(n), highest - 1), colour) << n;
+  }
+};
+
+TEST_F(YearWindows, FrequencyAnalyzerBarsAndPeriods) {
+  program.Button(kOpenFrequency);
+  EXPECT_TRUE(program.ShowsText(450, 5, "Past Year - 260 Draws", palette::DarkRed));
+  const FrequencyResult year = ComputeFrequency(program.app().table(), 1);
+  for (int n = 1; n <= kNumbers; ++n) ExpectBar(n, year.barHeight[n], palette::Purple);
+  const std::vector<std::uint32_t> first = DrawingArea();
+
+  program.Button(kThreeWeeks);
+  EXPECT_EQ(program.selection().PeriodIndex, 5);
+  EXPECT_TRUE(program.ShowsText(450, 5, "Past 3 Weeks - 15 Draws", palette::DarkRed));
+  program.Button(kYear);
+  EXPECT_EQ(DrawingArea(), first);
+
+  program.Button(kExit);
+  EXPECT_EQ(program.selection().ViewState, 0);
+}
+
+TEST_F(YearWindows, RegressionAnalyzerFollowsTheTestedNumber) {
+  program.Button(kOpenRegression);
+  program.Menu(617);
+  EXPECT_EQ(program.selection().TestedNumber, 17);
+  EXPECT_TRUE(program.ShowsText(610, 3, "17", palette::Yellow));
+  const RegressionResult r = ComputeRegression(program.app().table(), 17);
+  EXPECT_TRUE(program.ShowsText(205, 18, r.periods[1].regFactorText.View(), palette::Blue));
+  EXPECT_TRUE(program.ShowsText(510, 78, r.periods[5].frequencyText.View(), palette::Magenta));
+  EXPECT_TRUE(program.ShowsText(570, 48, "{14.29%}", Colour{127, 127, 127}));
+  for (int row = 1; row <= kRingSize; ++row) {
+    const bool hit = DrawHolds(program.app().table()[row], 17);
+    EXPECT_EQ(program.Pixel(2 * row + 58, 200) == palette::Purple, hit) << row;
+  }
+
+  program.Menu(635);
+  program.Button(kNumberUp);
+  EXPECT_EQ(program.selection().TestedNumber, 1);
+  EXPECT_TRUE(program.ShowsText(610, 3, " 1", palette::Yellow));
+}
+
+TEST_F(YearWindows, ConjunctionAnalyzerChoosesByClick) {
+  program.Button(kOpenConjunction);
+  program.ClientClick(BarX(9), 200);
+  EXPECT_EQ(program.selection().TestedNumber, 9);
+  const ConjunctionResult r = ComputeConjunction(program.app().table(), 1, 9);
+  EXPECT_TRUE(program.ShowsText(480, 5, " 9", palette::Yellow));
+  EXPECT_TRUE(program.ShowsText(558, 5, RightAligned(r.DrawnCount, 3).View(), palette::Yellow));
+  EXPECT_TRUE(program.ShowsText(590, 5, "Times", palette::Purple));
+  EXPECT_EQ(program.Pixel(BarX(9), 355), palette::LightGrey);  // no bar for the chosen number
+  EXPECT_GT(program.CountPixels(LabelX(9), 376, LabelX(9) + 10, 390, palette::Yellow), 0);
+  EXPECT_GT(program.CountPixels(LabelX(8), 376, LabelX(8) + 10, 390, palette::DarkRed), 0);
+
+  program.ClientClick(617, 200);
+  program.Button(kSixWeeks);
+  EXPECT_EQ(program.selection().TestedNumber, 9);
+  EXPECT_TRUE(program.ShowsText(230, 5, "Past 6 Weeks - 30 Draws", palette::DarkRed));
+}
+
+TEST_F(YearWindows, OverdueChartBarsMatchTheRatings) {
+  program.Button(kOpenOverdue);
+  const OverdueResult r = ComputeOverdue(program.app().table());
+  for (int n = 1; n <= kNumbers; ++n) ExpectBar(n, r.barHeight[n], palette::DarkRed);
+  EXPECT_TRUE(program.ShowsText(18, 17, "10", palette::DarkBlue));
+  EXPECT_TRUE(program.ShowsText(18, 347, " 0", palette::DarkBlue));
+}
+
+TEST_F(YearWindows, PatternsIndicatesTheClickedRow) {
+  program.Button(kOpenPatterns);
+  program.ClientClick(5, 9 * 12 + 30);  // far left of the marks, on number 12's row
+  EXPECT_EQ(program.selection().TestedNumber, 12);
+  EXPECT_TRUE(program.ShowsText(563, 10, "12 ", palette::Yellow));
+  for (int row = 1; row <= kRingSize; ++row) {
+    const bool hit = DrawHolds(program.app().table()[row], 12);
+    EXPECT_EQ(program.Pixel(2 * row + 57, 9 * 12 + 30),
+              hit ? palette::Yellow : palette::LightGrey)
+        << row;
+  }
+  program.ClientClick(300, 33);
+  EXPECT_EQ(program.selection().TestedNumber, 12);
+  program.ClientClick(300, 9 * 7 + 30);
+  EXPECT_TRUE(program.ShowsText(563, 10, " 7 ", palette::Yellow));
+  EXPECT_EQ(program.CountPixels(59, 9 * 12 + 28, 578, 9 * 12 + 34, palette::Yellow), 0);
+}
+
+}  // namespace
+}  // namespace lumora
