@@ -406,6 +406,22 @@ TEST_F(SdlOnXvfbTest, ClickOutsideTheButtonDoesNothing) {
   EXPECT_EQ(Commands(), "");
 }
 
+TEST_F(SdlOnXvfbTest, KeysThroughXMoveTheFocusAndPressAButton) {
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  // The pointer over the window gives it the keyboard on a display without a window manager.
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "5", "5"}, display)
+                .exitCode,
+            0);
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "Tab", "Return"}, display).exitCode, 0);
+  EXPECT_TRUE(FindWindow(display, kChildCaption).has_value())
+      << "Tab and Enter did not press the Open button";
+  demo_.reset();
+  EXPECT_EQ(Commands(), std::to_string(kOpenButton) + " ");
+}
+
 // CPU seconds a process has used so far, from /proc.
 double CpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

@@ -217,6 +217,9 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // An analyser left open must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that brings the window to the front is a click on what lies under it, as on the
+  // desktop the program was made for; SDL would otherwise drop it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Whole-number scaling with hard pixel edges, as the 640 x 480 screen was drawn.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
