@@ -91,8 +91,7 @@ void PaintConjunction(Canvas& canvas, const ConjunctionResult& result) {
   for (int i = 0; i < result.markCount; ++i) {
     const ScaleMark& mark = result.marks[i];
     const int y = kBarFoot - mark.height;
-    canvas.DrawText(kScaleTextX, kScaleTextBaseY - mark.height,
-                    RightAligned(mark.value, 3).View());
+    canvas.DrawText(kScaleTextX, kScaleTextBaseY - mark.height, RightAligned(mark.value, 3).View());
     canvas.DrawLine(kTickX, y, kTickEndX, y, PenStyle::Solid, 1, palette::Purple);
   }
   canvas.DrawText(kScaleTextX, kFootTextY, RightAligned(result.Lowest, 3).View());

@@ -9,8 +9,8 @@
 namespace lumora {
 
 namespace {
-constexpr int kBarSpan = 331;        // pixels of the highest bar
-constexpr int kScaleLoopEnd = 350;   // the scale loop runs while a step is below this
+constexpr int kBarSpan = 331;       // pixels of the highest bar
+constexpr int kScaleLoopEnd = 350;  // the scale loop runs while a step is below this
 constexpr int kScaleTextX = 8;
 constexpr int kScaleTextBaseY = 347;  // a label stands 8 pixels above its tick
 constexpr int kFootTextY = 350;

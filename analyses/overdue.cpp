@@ -43,7 +43,8 @@ OverdueResult OverdueFromCounts(const SegmentCounts& counts) {
   double high = kStartHighRating;
   for (int p = 1; p <= kSegments; ++p) {
     for (int n = 1; n <= kNumbers; ++n) {
-      rating[n] = rating[n] - p * (static_cast<double>(counts[p][n]) / PeriodHalf[p] - RatingOffset);
+      rating[n] =
+          rating[n] - p * (static_cast<double>(counts[p][n]) / PeriodHalf[p] - RatingOffset);
     }
   }
 
@@ -75,7 +76,9 @@ OverdueResult OverdueFromCounts(const SegmentCounts& counts) {
   return result;
 }
 
-OverdueResult ComputeOverdue(const YearTable& table) { return OverdueFromCounts(CountSegments(table)); }
+OverdueResult ComputeOverdue(const YearTable& table) {
+  return OverdueFromCounts(CountSegments(table));
+}
 
 void PaintOverdue(Canvas& canvas, const OverdueResult& result) {
   PaintChartArea(canvas);
@@ -88,8 +91,8 @@ void PaintOverdue(Canvas& canvas, const OverdueResult& result) {
     const int height = kScaleStepPixels * j;
     canvas.DrawText(kScaleTextX, kScaleTextBaseY - height, RightAligned(j, 2).View());
     if (j > 0) {
-      canvas.DrawLine(kTickX, kBarFoot - height, kTickEndX, kBarFoot - height, PenStyle::Solid,
-                      1, palette::Blue);
+      canvas.DrawLine(kTickX, kBarFoot - height, kTickEndX, kBarFoot - height, PenStyle::Solid, 1,
+                      palette::Blue);
     }
   }
 

@@ -27,8 +27,8 @@ constexpr int kTickBottom = 371;
 constexpr int kLineWidth = 3;
 
 constexpr std::array<Colour, 6> PeriodColour{
-    palette::Black,     palette::Blue, palette::DarkGreen, Colour{127, 127, 127},
-    palette::Red,       palette::Magenta,
+    palette::Black,        palette::Blue, palette::DarkGreen,
+    Colour{127, 127, 127}, palette::Red,  palette::Magenta,
 };
 constexpr std::array<std::string_view, 6> kPeriodNames{
     "", "Past Year", "Past 6 Months", "Past 3 Months", "Past 6 Weeks", "Past 3 Weeks",

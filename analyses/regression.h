@@ -25,10 +25,10 @@ NumberField PaddedLeft(const NumberField& text, int width);
 NumberField FirstCharacters(const NumberField& text, int count);
 
 // The four number fields of a period's row, as drawn.
-NumberField RegFactorText(bool defined, double regFactor);  // 7 characters
-NumberField CorrelationText(bool defined, double r);        // 8 characters
+NumberField RegFactorText(bool defined, double regFactor);       // 7 characters
+NumberField CorrelationText(bool defined, double r);             // 8 characters
 NumberField CorrelationSquaredText(bool defined, double r2pct);  // 9 characters, in {…%}
-NumberField FrequencyText(double freq);                     // 6 characters, ending in %
+NumberField FrequencyText(double freq);                          // 6 characters, ending in %
 
 struct RegressionPeriod {
   int N = 0;
@@ -48,7 +48,7 @@ struct RegressionPeriod {
 struct RegressionResult {
   int testedNumber = 1;
   std::array<std::uint8_t, kRingSize + 1> DrawHit{};  // rows 1..260
-  std::array<RegressionPeriod, 6> periods{};           // 1..5
+  std::array<RegressionPeriod, 6> periods{};          // 1..5
 };
 
 RegressionResult ComputeRegression(const YearTable& table, int testedNumber);

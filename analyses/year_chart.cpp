@@ -49,8 +49,8 @@ int ValidNumber(int number) { return number >= 1 && number <= kNumbers ? number 
 
 void PaintChartArea(Canvas& canvas) {
   canvas.SetBackColour(palette::LightGrey);
-  canvas.FillBox(kChartArea.left, kChartArea.top, kChartArea.right, kChartArea.bottom,
-                 kFrameWidth, palette::Red);
+  canvas.FillBox(kChartArea.left, kChartArea.top, kChartArea.right, kChartArea.bottom, kFrameWidth,
+                 palette::Red);
 }
 
 void PaintHorizontalAxis(Canvas& canvas) {

@@ -1,9 +1,8 @@
 // Conjunction analysis: pair counts, the scale, clicks that choose the number, and the chart.
-#include "analyses/conjunction.h"
-
 #include <gtest/gtest.h>
 
 #include "analyses/analysis_view.h"
+#include "analyses/conjunction.h"
 #include "analyses/year_chart.h"
 #include "tests/analyses_fixture.h"
 

@@ -1,9 +1,8 @@
 // Frequency analysis: counts per period, the scale, and the chart on a real surface.
-#include "analyses/frequency.h"
-
 #include <gtest/gtest.h>
 
 #include "analyses/analysis_view.h"
+#include "analyses/frequency.h"
 #include "analyses/year_chart.h"
 #include "tests/analyses_fixture.h"
 
@@ -43,7 +42,7 @@ TEST(FrequencyScale, CountsZeroToSixOverTheLastFifteenDraws) {
   counts[1] = 0;
   counts[2] = 6;
   for (int n = 3; n <= kNumbers; ++n) counts[n] = n <= 9 ? 3 : 2;  // 7 x 3 + 26 x 2 = 73
-  YearTable table = fixture::TableOf(D(1, 2, 3, 4, 5));          // rows outside the period
+  YearTable table = fixture::TableOf(D(1, 2, 3, 4, 5));            // rows outside the period
   fixture::SetCounts(table, 246, 260, counts);
 
   const FrequencyResult r = ComputeFrequency(table, 5);
@@ -122,10 +121,10 @@ class FrequencyPicture : public ::testing::Test {
   void SetUp() override {
     fixture::Counts counts{};
     for (int n = 1; n <= kNumbers; ++n) counts[n] = 2;
-    counts[1] = 0;   // lowest: a stub
-    counts[2] = 6;   // highest
+    counts[1] = 0;  // lowest: a stub
+    counts[2] = 6;  // highest
     counts[3] = 4;
-    counts[4] = 3;   // 70 + 5 = 75
+    counts[4] = 3;  // 70 + 5 = 75
     YearTable table = fixture::TableOf(D(1, 2, 3, 4, 5));
     fixture::SetCounts(table, 246, 260, counts);
     f = fixture::HistoryWith(table);

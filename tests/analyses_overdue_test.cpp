@@ -1,9 +1,8 @@
 // The 'OVERDUE' chart: segment counts, ratings, the shift, bar heights and the chart.
-#include "analyses/overdue.h"
-
 #include <gtest/gtest.h>
 
 #include "analyses/analysis_view.h"
+#include "analyses/overdue.h"
 #include "analyses/year_chart.h"
 #include "tests/analyses_fixture.h"
 
@@ -117,7 +116,7 @@ TEST(OverduePicture, BarsGuidesAndTheFixedScale) {
     EXPECT_EQ(screen.At(38, 355 - 33 * j), palette::Blue) << j;
   }
   EXPECT_NE(screen.At(36, 355), palette::Blue);
-  EXPECT_GT(screen.CountIn({18, 17, 36, 31}, palette::DarkBlue), 0);   // "10"
+  EXPECT_GT(screen.CountIn({18, 17, 36, 31}, palette::DarkBlue), 0);    // "10"
   EXPECT_GT(screen.CountIn({18, 347, 36, 361}, palette::DarkBlue), 0);  // " 0"
   EXPECT_GT(screen.CountIn({LabelX(35), 363, LabelX(35) + 14, 390}, palette::Yellow), 0);
 }

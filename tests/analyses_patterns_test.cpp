@@ -1,11 +1,10 @@
 // Patterns: click rows, the indicated number and the marks, drawn over each other in place.
-#include "analyses/patterns.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "analyses/analysis_view.h"
+#include "analyses/patterns.h"
 #include "tests/analyses_fixture.h"
 
 namespace lumora {

@@ -35,8 +35,10 @@ TEST(YearAnalysesPaint, AllocatesNothing) {
     const char* name;
     std::unique_ptr<AnalysisView> view;
   };
-  Named views[] = {{"frequency", MakeFrequencyView()},   {"regression", MakeRegressionView()},
-                   {"conjunction", MakeConjunctionView()}, {"overdue", MakeOverdueView()},
+  Named views[] = {{"frequency", MakeFrequencyView()},
+                   {"regression", MakeRegressionView()},
+                   {"conjunction", MakeConjunctionView()},
+                   {"overdue", MakeOverdueView()},
                    {"patterns", MakePatternsView()}};
   for (Named& v : views) {
     v.view->Paint(screen.canvas, context);  // the font renders its glyphs on first use

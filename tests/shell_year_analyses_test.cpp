@@ -120,8 +120,7 @@ TEST_F(YearWindows, PatternsIndicatesTheClickedRow) {
   EXPECT_TRUE(program.ShowsText(563, 10, "12 ", palette::Yellow));
   for (int row = 1; row <= kRingSize; ++row) {
     const bool hit = DrawHolds(program.app().table()[row], 12);
-    EXPECT_EQ(program.Pixel(2 * row + 57, 9 * 12 + 30),
-              hit ? palette::Yellow : palette::LightGrey)
+    EXPECT_EQ(program.Pixel(2 * row + 57, 9 * 12 + 30), hit ? palette::Yellow : palette::LightGrey)
         << row;
   }
   program.ClientClick(300, 33);
