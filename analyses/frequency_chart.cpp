@@ -12,10 +12,10 @@ namespace {
 
 constexpr double kChartHeight = 331.0;  // pixels between the lowest and the highest count
 constexpr double kMinChartScale = 0.1;
-constexpr double kLabelRoom = 16.0;     // labelled ticks stand more than this far apart
-constexpr int kScaleEnd = 350;          // the scale loop runs while the next tick stays below
-constexpr int kTickEnd = 335;           // ticks are drawn only below this height
-constexpr int kFoot = 355;              // y of the foot of every bar
+constexpr double kLabelRoom = 16.0;  // labelled ticks stand more than this far apart
+constexpr int kScaleEnd = 350;       // the scale loop runs while the next tick stays below
+constexpr int kTickEnd = 335;        // ticks are drawn only below this height
+constexpr int kFoot = 355;           // y of the foot of every bar
 
 constexpr int BarX(int n) { return 16 * n + 49; }
 constexpr int NumberLabelX(int n) { return 16 * n + 45; }

@@ -53,8 +53,8 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int selectedDraw, int t
   const Date end = DrawDate(graph.EndDraw);
   const std::string_view weekday = WeekdayNames[end.weekday];
   const std::string_view month = MonthNames[end.month];
-  Format(graph.EndDateText, "%.*s  %.*s %2d, %d", static_cast<int>(weekday.size()),
-         weekday.data(), static_cast<int>(month.size()), month.data(), end.day, end.year);
+  Format(graph.EndDateText, "%.*s  %.*s %2d, %d", static_cast<int>(weekday.size()), weekday.data(),
+         static_cast<int>(month.size()), month.data(), end.day, end.year);
 
   int level = kTrendStartLevel;
   for (int k = start; k <= graph.EndDraw; ++k) {

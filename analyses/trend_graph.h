@@ -14,8 +14,8 @@ namespace lumora {
 inline constexpr int kMaxTrendDraws = 600;
 
 struct TrendGraph {
-  int Span = 0;     // draws from the start draw to the newest, both included
-  int EndDraw = 0;  // the last draw the graph covers
+  int Span = 0;                        // draws from the start draw to the newest, both included
+  int EndDraw = 0;                     // the last draw the graph covers
   std::array<char, 24> RangeText{};    // "600  Draws", "1 Draw", "130  Draws"
   std::array<char, 48> EndDateText{};  // "Wednesday  February 26, 1997"
   std::int16_t TestedNumber = 1;

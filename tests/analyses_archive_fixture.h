@@ -60,7 +60,8 @@ inline std::vector<Draw> BuiltInCycled(int count) {
   const std::vector<Draw> builtIn = BuiltInDraws();
   std::vector<Draw> draws;
   draws.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) draws.push_back(builtIn[static_cast<std::size_t>(i) % builtIn.size()]);
+  for (int i = 0; i < count; ++i)
+    draws.push_back(builtIn[static_cast<std::size_t>(i) % builtIn.size()]);
   return draws;
 }
 

@@ -1,11 +1,10 @@
 // The frequency chart: counts, scale and bars as numbers, and the window's picture.
-#include "analyses/frequency_chart.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "analyses/analysis_view.h"
+#include "analyses/frequency_chart.h"
 #include "analyses_archive_fixture.h"
 #include "history/calendar.h"
 

@@ -1,9 +1,8 @@
 // The random ticket: sorting in place, the panels' order and colours, and the block digits.
-#include "analyses/random_ticket.h"
-
 #include <gtest/gtest.h>
 
 #include "analyses/analysis_view.h"
+#include "analyses/random_ticket.h"
 #include "analyses_archive_fixture.h"
 
 namespace lumora {

@@ -1,11 +1,10 @@
 // The skipping habit table: the gap tally by period, and a redraw that leaves no trace.
-#include "analyses/skip_table.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "analyses/analysis_view.h"
+#include "analyses/skip_table.h"
 #include "analyses_archive_fixture.h"
 
 namespace lumora {
@@ -105,9 +104,10 @@ TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
       SkipWindow fresh(world);
       fresh.Paint(to.number, to.period);
       const Rect trace = testing::DifferenceBox(redrawn.window.surface, fresh.window.surface);
-      ASSERT_TRUE(trace.Empty())
-          << "trace in x " << trace.left << ".." << trace.right - 1 << ", y " << trace.top
-          << ".." << trace.bottom - 1 << " after " << from.number << "/" << from.period << " -> " << to.number << "/" << to.period;
+      ASSERT_TRUE(trace.Empty()) << "trace in x " << trace.left << ".." << trace.right - 1 << ", y "
+                                 << trace.top << ".." << trace.bottom - 1 << " after "
+                                 << from.number << "/" << from.period << " -> " << to.number << "/"
+                                 << to.period;
     }
   }
 }

@@ -1,11 +1,10 @@
 // The trend graph: span, end draw, texts and levels as numbers, and the window's picture.
-#include "analyses/trend_graph.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "analyses/analysis_view.h"
+#include "analyses/trend_graph.h"
 #include "analyses_archive_fixture.h"
 #include "history/calendar.h"
 
@@ -36,9 +35,8 @@ TEST_P(TrendSpanTest, SpanEndDrawAndRangeText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, TrendSpanTest,
-    ::testing::Values(SpanCase{1052, 1, 1052, "1 Draw"},       // start at the newest draw
-                      SpanCase{1051, 2, 1052, "2  Draws"},
-                      SpanCase{923, 130, 1052, "130  Draws"},
+    ::testing::Values(SpanCase{1052, 1, 1052, "1 Draw"},  // start at the newest draw
+                      SpanCase{1051, 2, 1052, "2  Draws"}, SpanCase{923, 130, 1052, "130  Draws"},
                       SpanCase{453, 600, 1052, "600  Draws"},  // exactly 600: up to the newest
                       SpanCase{452, 601, 1051, "600  Draws"},  // the newest draw is left out
                       SpanCase{0, 1053, 599, "600  Draws"}));
@@ -76,7 +74,8 @@ TEST(TrendGraphTest, PlaceholderGoesOnePixelDown) {
 // Start at the newest draw: one segment from (7, 220) to (8, 221), or to (8, 214) with a hit.
 TEST(TrendGraphTest, SingleDrawIsOneShortSegment) {
   for (bool hit : {false, true}) {
-    ArchiveWorld world(testing::DrawsWithNumberAt(300, 12, hit ? std::vector{299} : std::vector<int>{}));
+    ArchiveWorld world(
+        testing::DrawsWithNumberAt(300, 12, hit ? std::vector{299} : std::vector<int>{}));
     world.selection.SelectedDraw = 299;
     world.selection.TestedNumber = 12;
     world.selection.SelectedDateText = SelectedDateText(299);
