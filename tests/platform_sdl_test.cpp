@@ -476,7 +476,7 @@ TEST(SdlNoDisplayTest, WithoutADisplayItSaysSoAndReturnsOne) {
   Desktop desktop;
   desktop.Open(std::make_unique<MainDemoWindow>(desktop, -1));
   std::ostringstream err;
-  EXPECT_EQ(RunSdl(desktop, "Lumora", err), kSdlExitNoDisplay);
+  EXPECT_EQ(RunSdl(desktop, "lumora", err), kSdlExitNoDisplay);
   EXPECT_NE(err.str().find("Lumora needs a graphical display"), std::string::npos) << err.str();
   EXPECT_FALSE(desktop.Finished());
 }

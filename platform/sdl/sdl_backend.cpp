@@ -15,6 +15,7 @@ namespace lumora {
 namespace {
 
 constexpr int kMinScale = 1;
+constexpr const char* kProductName = "Lumora";  // how the messages name the program
 constexpr int kBytesPerPixel = 4;
 
 enum class ScaleStep { None, Up, Down };
@@ -225,7 +226,7 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
 
   SdlSession sdl;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    err << appName << " needs a graphical display, and none could be opened (" << SDL_GetError()
+    err << kProductName << " needs a graphical display, and none could be opened (" << SDL_GetError()
         << "). Start it inside a desktop session, or set DISPLAY or WAYLAND_DISPLAY.\n";
     return kSdlExitNoDisplay;
   }
@@ -241,7 +242,7 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   }
   if (sdl.texture == nullptr) {
-    err << appName << " needs a graphical display, but could not open its window there ("
+    err << kProductName << " needs a graphical display, but could not open its window there ("
         << SDL_GetError() << ").\n";
     return kSdlExitNoDisplay;
   }
@@ -254,7 +255,7 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
   const bool finished = SdlLoop(desktop, sdl, scale).Run();
   desktop.onMinimise = std::move(previousMinimise);
   if (!finished) {
-    err << appName << " lost its display (" << SDL_GetError() << ").\n";
+    err << kProductName << " lost its display (" << SDL_GetError() << ").\n";
     return kSdlExitNoDisplay;
   }
   return kSdlExitOk;
