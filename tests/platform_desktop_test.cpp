@@ -17,16 +17,19 @@ constexpr Colour kPaintColour = palette::Red;
 constexpr Colour kMarkColour = palette::Blue;
 constexpr Rect kPaintedBox{10, 10, 30, 30};  // what every demo paint covers (client pixels)
 
+// What outlives the demo windows.
+struct Counters {
+  int destroyed = 0;
+  int closeRequests = 0;
+};
+
 // A window that records what reaches it and paints one red box.
 class DemoWindow : public Window {
  public:
-  DemoWindow(Desktop& desktop, Window* parent, std::string caption,
-             WindowStyle style = WindowStyle::Caption,
-             Rect outer = {0, 0, kScreenWidth, kScreenHeight}, int* destroyed = nullptr)
-      : Window(desktop, parent, std::move(caption), style, outer), destroyed_(destroyed) {}
-  ~DemoWindow() override {
-    if (destroyed_ != nullptr) ++*destroyed_;
-  }
+  DemoWindow(Desktop& desktop, Window* parent, std::string caption, WindowStyle style, Rect outer,
+             Counters& counters)
+      : Window(desktop, parent, std::move(caption), style, outer), counters_(counters) {}
+  ~DemoWindow() override { ++counters_.destroyed; }
 
   void Paint(Canvas& canvas) override {
     ++paints;
@@ -39,18 +42,17 @@ class DemoWindow : public Window {
   }
   void OnLeftDown(int x, int y) override { clicks.push_back({x, y}); }
   void OnCloseRequest() override {
-    ++closeRequests;
+    ++counters_.closeRequests;
     Close();
   }
 
   int paints = 0;
-  int closeRequests = 0;
   std::vector<int> commands;
   std::vector<Point> clicks;
   std::function<void(int)> onCommand;
 
  private:
-  int* destroyed_;
+  Counters& counters_;
 };
 
 struct Fixture : ::testing::Test {
@@ -58,7 +60,7 @@ struct Fixture : ::testing::Test {
                        WindowStyle style = WindowStyle::Caption,
                        Rect outer = {0, 0, kScreenWidth, kScreenHeight}) {
     auto window = std::make_unique<DemoWindow>(desktop, parent, std::move(caption), style, outer,
-                                                &destroyed);
+                                                counters);
     return static_cast<DemoWindow&>(desktop.Open(std::move(window)));
   }
   Colour ClientPixel(const Window& window, int x, int y) {
@@ -75,8 +77,8 @@ struct Fixture : ::testing::Test {
     desktop.Update();
   }
 
+  Counters counters;
   Desktop desktop;
-  int destroyed = 0;
 };
 
 constexpr WindowStyle kMainStyle =
@@ -146,7 +148,7 @@ TEST_F(Fixture, UncoveringErasesAndRepaints) {
 
   child.Close();
   desktop.Update();
-  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(counters.destroyed, 1);
   EXPECT_EQ(desktop.Active(), &main);
   EXPECT_EQ(main.paints, 2);
   EXPECT_EQ(ClientPixel(main, 100, 100), palette::LightGrey);
@@ -180,7 +182,7 @@ TEST_F(Fixture, CloseOfParentDestroysChildrenAfterTheHandler) {
   const Rect button = *desktop.ButtonOnScreen(5);
   desktop.MouseDown(button.left + 5, button.top + 5);
   desktop.MouseUp(button.left + 5, button.top + 5);
-  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(counters.destroyed, 3);
   desktop.Update();
   EXPECT_TRUE(desktop.Finished());
   EXPECT_TRUE(desktop.Windows().empty());
@@ -192,7 +194,7 @@ TEST_F(Fixture, CloseOfChildKeepsParent) {
   OpenDemo(&child, "Grandchild");
   child.Close();
   desktop.Update();
-  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(counters.destroyed, 2);
   ASSERT_EQ(desktop.Windows().size(), 1u);
   EXPECT_EQ(desktop.Windows()[0], &main);
   EXPECT_FALSE(desktop.Finished());
@@ -377,7 +379,7 @@ TEST_F(Fixture, SystemMenuCloseAsksTheWindowToClose) {
   EXPECT_TRUE(desktop.MenuOpen());
   Click(box.left + 3, box.bottom + 8);  // the one item, Close, right under the box
   EXPECT_FALSE(desktop.MenuOpen());
-  EXPECT_EQ(main.closeRequests, 1);
+  EXPECT_EQ(counters.closeRequests, 1);
   EXPECT_TRUE(desktop.Finished());
 }
 
@@ -388,11 +390,12 @@ TEST_F(Fixture, SystemMenuByKeyboard) {
   Click(box.left + 3, box.top + 3);
   Key(Key::Escape);
   EXPECT_FALSE(desktop.MenuOpen());
-  EXPECT_EQ(main.closeRequests, 0);
+  EXPECT_EQ(counters.closeRequests, 0);
   Click(box.left + 3, box.top + 3);
   Key(Key::Down);
   Key(Key::Enter);
-  EXPECT_EQ(main.closeRequests, 1);
+  EXPECT_EQ(counters.closeRequests, 1);
+  EXPECT_TRUE(desktop.Finished());
 }
 
 TEST_F(Fixture, MinimiseBoxCallsTheBackend) {
@@ -418,14 +421,13 @@ TEST_F(Fixture, WindowsWithoutSystemMenuHaveNoBoxes) {
 
 TEST_F(Fixture, CloseRequestClosesTheMainWindowUnderAnAnalysisWindow) {
   DemoWindow& main = OpenDemo(nullptr, "Main", kMainStyle);
-  DemoWindow& child = OpenDemo(&main, "Child");
+  OpenDemo(&main, "Child");
   desktop.Update();
   desktop.CloseRequest();
-  EXPECT_EQ(main.closeRequests, 1);
-  EXPECT_EQ(child.closeRequests, 0);
+  EXPECT_EQ(counters.closeRequests, 1);  // the main window's alone
   desktop.Update();
   EXPECT_TRUE(desktop.Finished());
-  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(counters.destroyed, 2);
 }
 
 TEST_F(Fixture, ButtonOnScreenLooksTopDown) {
