@@ -61,9 +61,10 @@ constexpr Point kDateAt{80, 33};
 // The failed-save dialog, in dialog units over the window's client area.
 constexpr std::string_view kNotSavedName = "DrawNotSaved";
 constexpr std::string_view kNotSavedCaption = "Draw Not Saved";
+constexpr std::string_view kNotSavedWhat = "The draw was not saved.";
 constexpr std::string_view kNotSavedAdvice =
     "The numbers are still selected. Close this message to try again or to exit.";
-constexpr int kNotSavedX = 50, kNotSavedY = 50, kNotSavedWidth = 218, kNotSavedHeight = 118;
+constexpr int kNotSavedX = 50, kNotSavedY = 50, kNotSavedWidth = 218, kNotSavedHeight = 124;
 constexpr int kNotSavedTextX = 10, kNotSavedTextWidth = 198;
 
 }  // namespace
@@ -197,9 +198,7 @@ void DataEntryWindow::SaveAndExit() {
 }
 
 void DataEntryWindow::ShowNotSaved(const std::string& reason) {
-  // The dialog keeps copies of its texts, so they may go when this returns.
-  const std::string what =
-      "The draw for " + app().selection().SelectedDateText + " was not saved:";
+  // The dialog keeps copies of its texts.
   const DialogResource notSaved{
       kNotSavedName,
       kNotSavedCaption,
@@ -208,12 +207,12 @@ void DataEntryWindow::ShowNotSaved(const std::string& reason) {
       kNotSavedWidth,
       kNotSavedHeight,
       {
-          {DialogItemKind::Text, kNotSavedTextX, 8, kNotSavedTextWidth, 10, what},
-          {DialogItemKind::Text, kNotSavedTextX, 20, kNotSavedTextWidth, 40, reason},
-          {DialogItemKind::Text, kNotSavedTextX, 62, kNotSavedTextWidth, 20, kNotSavedAdvice},
+          {DialogItemKind::Text, kNotSavedTextX, 8, kNotSavedTextWidth, 10, kNotSavedWhat},
+          {DialogItemKind::Text, kNotSavedTextX, 22, kNotSavedTextWidth, 48, reason},
+          {DialogItemKind::Text, kNotSavedTextX, 74, kNotSavedTextWidth, 20, kNotSavedAdvice},
       },
       (kNotSavedWidth - kDialogOkWidth) / 2,
-      kNotSavedHeight - kDialogOkHeight - 8,
+      kNotSavedHeight - kDialogOkHeight - 6,
   };
   app().desktop().RunDialog(*this, notSaved);
 }

@@ -258,8 +258,17 @@ TEST_F(DataEntryTest, FailedSaveShowsWhyAndKeepsTheSelection) {
   ASSERT_TRUE(dialog.has_value());
   EXPECT_EQ(dialog->caption, "Draw Not Saved");
   ASSERT_GE(dialog->texts.size(), 2u);
-  EXPECT_EQ(dialog->texts[0], "The draw for Thursday February 27, 1997 was not saved:");
-  EXPECT_FALSE(dialog->texts[1].empty());  // the store's own reason
+  EXPECT_EQ(dialog->texts[0], "The draw was not saved.");
+  {
+    // The store's own reason, word for word.
+    Result<HistoryStore> store = HistoryStore::Open(dir.path(), readOnly);
+    ASSERT_TRUE(store.ok());
+    DrawHistory history = program->app().history();
+    YearTable table = program->app().table();
+    const Status refused = store->StoreDraw(history, table, 261, picked);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(dialog->texts[1], refused.message());
+  }
   EXPECT_EQ(program->selection().ViewState, 13);
   EXPECT_EQ(program->app().DrawCount(), kBuiltInDrawCount);
 
