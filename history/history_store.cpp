@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -45,6 +46,12 @@ PRAGMA user_version = 1;
 
 constexpr const char* kSelectDraws =
     "SELECT draw_index, n1, n2, n3, n4, n5 FROM draws ORDER BY draw_index";
+// 1 when the draws table is STRICT and its five number columns are INTEGER NOT NULL.
+constexpr const char* kDrawsTableIsStrict = R"sql(
+SELECT (SELECT "strict" FROM pragma_table_list WHERE schema = 'main' AND name = 'draws') = 1
+   AND (SELECT count(*) FROM pragma_table_info('draws')
+         WHERE name IN ('n1', 'n2', 'n3', 'n4', 'n5') AND type = 'INTEGER' AND "notnull" = 1) = 5
+)sql";
 constexpr const char* kInsertDraw =
     "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char* kUpdateDraw =
@@ -53,9 +60,9 @@ constexpr const char* kUpdateDraw =
 // Write-ahead log with synchronous=FULL: a commit is durable once its frames are synced to the
 // log, which costs one fsync per save (a rollback journal needs the journal and the database
 // synced, and its directory too, for the same guarantee), and `lumora-data export` or `check`
-// can read while the program holds the file open.
-constexpr const char* kWriterPragmas =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;";
+// can read while the program holds the file open. The first save of a run also syncs the new
+// log's header and its directory. When no program has the file open it is complete by itself.
+constexpr const char* kWriterPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
 constexpr int kBusyTimeoutMs = 5000;
 
 struct DbCloser {
@@ -137,45 +144,54 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
                                      std::to_string(found) + ")")};
     }
   }
+  // A STRICT table whose number columns are INTEGER NOT NULL holds nothing but whole numbers
+  // there, so the rows need no type test of their own (most of the cost of a load).
+  bool typesEnforced = false;
+  {
+    Statement strict(db, kDrawsTableIsStrict);
+    typesEnforced = strict.ok() && sqlite3_step(strict.get()) == SQLITE_ROW &&
+                    sqlite3_column_int(strict.get(), 0) == 1;
+  }
   Statement select(db, kSelectDraws);
   if (!select.ok()) {
     return Error{Refusal(file, "it has no table of draws (" + SqliteMessage(db) + ")")};
   }
   std::vector<Draw> draws;
   draws.reserve(1024);
+  sqlite3_stmt* rows = select.get();
   int rc = SQLITE_OK;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
     const int row = static_cast<int>(draws.size()) + 1;
-    const std::string where = "row " + std::to_string(row);
+    const auto where = [row] { return "row " + std::to_string(row); };
     if (row > kMaxDrawCount) {
-      return Error{Refusal(file, where + ": more than " + std::to_string(kMaxDrawCount) +
+      return Error{Refusal(file, where() + ": more than " + std::to_string(kMaxDrawCount) +
                                      " draws, the most a history holds")};
     }
-    for (int column = 0; column < 6; ++column) {
-      if (sqlite3_column_type(select.get(), column) != SQLITE_INTEGER) {
-        return Error{Refusal(file, where + ": column " +
-                                       sqlite3_column_name(select.get(), column) +
+    for (int column = 0; !typesEnforced && column < 6; ++column) {
+      if (sqlite3_column_type(rows, column) != SQLITE_INTEGER) {
+        return Error{Refusal(file, where() + ": column " + sqlite3_column_name(rows, column) +
                                        " does not hold a whole number")};
       }
     }
-    const sqlite3_int64 index = sqlite3_column_int64(select.get(), 0);
+    const sqlite3_int64 index = sqlite3_column_int64(rows, 0);
     const int expected = row - 1;
     if (index != expected) {
-      return Error{Refusal(file, where + " has draw index " + std::to_string(index) + " where " +
+      return Error{Refusal(file, where() + " has draw index " + std::to_string(index) + " where " +
                                      std::to_string(expected) + " was expected: the draw of " +
                                      DateText(expected) + " is missing")};
     }
-    Draw draw{};
+    std::array<sqlite3_int64, 5> values{};
     bool inRange = true;
-    std::string numbers;
-    for (int i = 0; i < 5; ++i) {
-      const sqlite3_int64 value = sqlite3_column_int64(select.get(), i + 1);
-      numbers += (i ? ", " : "") + std::to_string(value);
-      if (value < 0 || value > kNumbers) inRange = false;
-      draw[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(inRange ? value : 0);
+    Draw draw{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = sqlite3_column_int64(rows, static_cast<int>(i) + 1);
+      inRange = inRange && values[i] >= 0 && values[i] <= kNumbers;
+      draw[i] = static_cast<std::uint8_t>(values[i]);
     }
     if (!inRange || !IsValidDraw(draw)) {
-      return Error{Refusal(file, where + " (draw index " + std::to_string(index) + ") holds " +
+      std::string numbers;
+      for (sqlite3_int64 value : values) numbers += (numbers.empty() ? "" : ", ") + std::to_string(value);
+      return Error{Refusal(file, where() + " (draw index " + std::to_string(index) + ") holds " +
                                      numbers +
                                      ", not five different numbers from 1 to 35 or five zeros")};
     }
@@ -302,10 +318,9 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   // Validation reads through a read-only connection, so a bad file is never written to.
   Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
   if (!reader) return Error{reader.message()};
-  if (Result<std::vector<Draw>> draws = ReadDraws(reader->get(), file); !draws) {
-    return Error{draws.message()};
-  }
-  if (options.readOnly) return HistoryStore(reader->release(), file);
+  Result<std::vector<Draw>> draws = ReadDraws(reader->get(), file);
+  if (!draws) return Error{draws.message()};
+  if (options.readOnly) return HistoryStore(reader->release(), file, std::move(*draws));
   reader->reset();
 
   Result<DbHandle> writer = OpenDatabase(file, SQLITE_OPEN_READWRITE, options.vfs);
@@ -316,24 +331,34 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     return Error{"Could not prepare " + file.string() + " for saving: " +
                  SqliteMessage(writer->get()) + "."};
   }
-  return HistoryStore(writer->release(), file);
+  return HistoryStore(writer->release(), file, std::move(*draws));
 }
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+    : db_(std::exchange(other.db_, nullptr)),
+      file_(std::move(other.file_)),
+      validated_(std::exchange(other.validated_, std::nullopt)) {}
 
 HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
   if (this != &other) {
     sqlite3_close_v2(db_);
     db_ = std::exchange(other.db_, nullptr);
     file_ = std::move(other.file_);
+    validated_ = std::exchange(other.validated_, std::nullopt);
   }
   return *this;
 }
 
 HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
 
-Result<std::vector<Draw>> HistoryStore::Load() { return ReadDraws(db_, file_); }
+Result<std::vector<Draw>> HistoryStore::Load() {
+  if (validated_) {
+    std::vector<Draw> draws = std::move(*validated_);
+    validated_.reset();
+    return draws;
+  }
+  return ReadDraws(db_, file_);
+}
 
 Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, const Draw& numbers) {
   if (Status check = CheckDrawToStore(history, t, numbers); !check) return check;
@@ -362,12 +387,14 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
     return Error{SaveFailure(file_, what, failure)};
   }
   // Committed: memory follows. The checks above are the ones StoreDrawInMemory makes.
+  validated_.reset();
   Status stored = StoreDrawInMemory(history, table, t, numbers);
   assert(stored.ok());
   return stored;
 }
 
 Status HistoryStore::ReplaceAll(const std::vector<Draw>& draws) {
+  validated_.reset();
   if (draws.size() < static_cast<std::size_t>(kRingSize) ||
       draws.size() > static_cast<std::size_t>(kMaxDrawCount)) {
     return Error{"A history holds 260 to 32767 draws, not " + std::to_string(draws.size()) + "."};

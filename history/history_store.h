@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "history/draw_history.h"
@@ -42,7 +43,8 @@ class HistoryStore {
   HistoryStore& operator=(HistoryStore&&) noexcept;
   ~HistoryStore();
 
-  // Every draw in index order, validated as Open validates them.
+  // Every draw in index order, validated as Open validates them. The first Load after Open
+  // hands over what Open read; later ones read the file again.
   Result<std::vector<Draw>> Load();
 
   // Persists a draw for year-table row t (261 new, 1..260 a correction) in one transaction,
@@ -55,9 +57,11 @@ class HistoryStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  HistoryStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+  HistoryStore(sqlite3* db, std::filesystem::path file, std::vector<Draw> validated)
+      : db_(db), file_(std::move(file)), validated_(std::move(validated)) {}
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
+  std::optional<std::vector<Draw>> validated_;  // what Open read, until the first Load
 };
 
 }  // namespace lumora

@@ -242,6 +242,12 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
       {"zeros among numbers",
        "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n5 = 0 WHERE draw_index = 1052",
        "row 1053"},
+      {"text for a number in a table without types",
+       "CREATE TABLE old AS SELECT * FROM draws; DROP TABLE draws;"
+       "CREATE TABLE draws (draw_index INTEGER PRIMARY KEY, n1, n2, n3, n4, n5);"
+       "INSERT INTO draws SELECT * FROM old; DROP TABLE old;"
+       "UPDATE draws SET n4 = 'seven' WHERE draw_index = 40",
+       "row 41: column n4"},
       {"too few draws", "DELETE FROM draws WHERE draw_index >= 259", "259 draws"},
       {"an unknown schema version", "PRAGMA user_version = 7", "newer"},
       {"no table of draws", "DROP TABLE draws", "no table"},

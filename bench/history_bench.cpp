@@ -1,0 +1,177 @@
+// The history store's two costs that users feel: loading the largest history at start, and
+// saving one draw so that it survives a power loss (counted in fsyncs and transactions).
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+#include "history/history_store.h"
+
+// Every fsync and fdatasync of the process, SQLite's included (it syncs through fdatasync, and
+// the directory of a new log file too), counted and passed on to the C library.
+namespace {
+std::atomic<long> gSyncs{0};
+
+template <typename Function>
+Function RealFunction(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = RealFunction<int (*)(int)>("fsync");
+  ++gSyncs;
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  static const auto real = RealFunction<int (*)(int)>("fdatasync");
+  ++gSyncs;
+  return real(fd);
+}
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts write transactions: each takes the write lock of the write-ahead log (lock 0 of its
+// shared memory) exactly once. A VFS named "lumora-count" over the default one, which replaces
+// only the shared-memory lock of each file it opens.
+struct TransactionCounter {
+  static inline std::atomic<long> writeLocks{0};
+  static inline const sqlite3_io_methods* realMethods = nullptr;
+  static inline sqlite3_io_methods countingMethods{};
+  static inline sqlite3_vfs* real = nullptr;
+
+  static const char* Name() {
+    static sqlite3_vfs vfs = [] {
+      real = sqlite3_vfs_find(nullptr);
+      sqlite3_vfs copy = *real;
+      copy.zName = "lumora-count";
+      copy.xOpen = Open;
+      return copy;
+    }();
+    static const int registered = sqlite3_vfs_register(&vfs, 0);
+    (void)registered;
+    return vfs.zName;
+  }
+
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    const int rc = real->xOpen(real, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods && file->pMethods->iVersion >= 2) {
+      if (!realMethods) {
+        realMethods = file->pMethods;
+        countingMethods = *realMethods;
+        countingMethods.xShmLock = ShmLock;
+      }
+      if (file->pMethods == realMethods) file->pMethods = &countingMethods;
+    }
+    return rc;
+  }
+
+  static int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
+    if (offset == 0 && (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE)) ++writeLocks;
+    return realMethods->xShmLock(file, offset, n, flags);
+  }
+};
+
+// A temporary data folder, removed at the end.
+struct TempDataDir {
+  fs::path path;
+  TempDataDir() {
+    char pattern[] = "/tmp/lumora-bench-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDataDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+std::vector<Draw> SampleDraws(int count) {
+  std::vector<Draw> draws;
+  draws.reserve(static_cast<std::size_t>(count));
+  for (int j = 0; j < count; ++j) {
+    const std::uint8_t first = static_cast<std::uint8_t>(1 + j % 31);
+    draws.push_back({first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2),
+                     static_cast<std::uint8_t>(first + 3), static_cast<std::uint8_t>(first + 4)});
+  }
+  return draws;
+}
+
+// Start-up with the largest history: open (validating every row), load, ring, year table.
+void BM_LoadLargestHistory(benchmark::State& state) {
+  TempDataDir dir;
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir.path);
+    if (!store || !store->ReplaceAll(SampleDraws(kMaxDrawCount)).ok()) {
+      state.SkipWithError("could not write the history");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    Result<HistoryStore> store = HistoryStore::Open(dir.path);
+    Result<std::vector<Draw>> draws = store->Load();
+    DrawHistory history = HistoryFromDraws(std::move(*draws));
+    YearTable table = BuildYearTable(history);
+    benchmark::DoNotOptimize(table);
+  }
+  state.counters["draws"] = kMaxDrawCount;
+  state.counters["target_ms"] = 30;
+}
+BENCHMARK(BM_LoadLargestHistory)->Unit(benchmark::kMillisecond);
+
+// One new draw saved durably, from a freshly opened store on, so the first save (which starts
+// the log file) is among those counted.
+void BM_StoreNewDrawDurably(benchmark::State& state) {
+  TempDataDir dir;
+  { (void)HistoryStore::Open(dir.path); }  // the built-in history
+  StoreOptions options;
+  options.vfs = TransactionCounter::Name();
+  Result<HistoryStore> store = HistoryStore::Open(dir.path, options);
+  if (!store) {
+    state.SkipWithError(store.message().c_str());
+    return;
+  }
+  DrawHistory history = HistoryFromDraws(*store->Load());
+  YearTable table = BuildYearTable(history);
+  // The first save of a run also writes the log's header and syncs its directory; the others
+  // sync the log once, or twice when the log starts over after a checkpoint.
+  long firstSave = -1;
+  long laterSyncs = 0;
+  long mostLater = 0;
+  const long locksBefore = TransactionCounter::writeLocks;
+  int j = 0;
+  for (auto _ : state) {
+    const long before = gSyncs;
+    const std::uint8_t first = static_cast<std::uint8_t>(1 + j++ % 31);
+    const Draw draw{first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2),
+                    static_cast<std::uint8_t>(first + 3), static_cast<std::uint8_t>(first + 4)};
+    if (!store->StoreDraw(history, table, kYearRows, draw).ok()) {
+      state.SkipWithError("a save failed");
+      return;
+    }
+    const long syncs = gSyncs - before;
+    if (firstSave < 0) {
+      firstSave = syncs;
+    } else {
+      laterSyncs += syncs;
+      mostLater = std::max(mostLater, syncs);
+    }
+  }
+  const double saves = static_cast<double>(state.iterations());
+  state.counters["fsyncs_first_save"] = static_cast<double>(firstSave);
+  state.counters["fsyncs_per_later_save"] = static_cast<double>(laterSyncs) / (saves - 1);
+  state.counters["fsyncs_max_later"] = static_cast<double>(mostLater);
+  state.counters["transactions_per_save"] =
+      static_cast<double>(TransactionCounter::writeLocks - locksBefore) / saves;
+}
+BENCHMARK(BM_StoreNewDrawDurably)->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+}  // namespace
+}  // namespace lumora
