@@ -70,8 +70,7 @@ void ChromePainter::Text(int x, int y, std::string_view text, Colour textColour,
   canvas.DrawText(x, y, text);
 }
 
-Rect ChromePainter::CentredText(Rect cell, std::string_view text, Colour textColour,
-                                Colour back) {
+Rect ChromePainter::CentredText(Rect cell, std::string_view text, Colour textColour, Colour back) {
   const int width = Font::Default().TextWidth(text);
   const int x = cell.left + (cell.Width() - width) / 2;
   const int y = cell.top + (cell.Height() - kLineHeight) / 2;

@@ -11,12 +11,12 @@
 namespace lumora {
 
 namespace chrome {
-inline constexpr Colour kFace = palette::LightGrey;        // button faces, dialog bodies
-inline constexpr Colour kHighlight = palette::White;       // lit edge of a raised part
-inline constexpr Colour kShadow = palette::DarkGrey;       // shaded edge of a raised part
-inline constexpr Colour kLine = palette::Black;            // outlines and separators
-inline constexpr Colour kGrayedText = palette::DarkGrey;   // grayed menu items
-inline constexpr Colour kSelection{0, 0, 128};             // selected menu title or item
+inline constexpr Colour kFace = palette::LightGrey;       // button faces, dialog bodies
+inline constexpr Colour kHighlight = palette::White;      // lit edge of a raised part
+inline constexpr Colour kShadow = palette::DarkGrey;      // shaded edge of a raised part
+inline constexpr Colour kLine = palette::Black;           // outlines and separators
+inline constexpr Colour kGrayedText = palette::DarkGrey;  // grayed menu items
+inline constexpr Colour kSelection{0, 0, 128};            // selected menu title or item
 inline constexpr Colour kSelectionText = palette::White;
 }  // namespace chrome
 
@@ -31,7 +31,7 @@ class ChromePainter {
   void Fill(Rect area, Colour colour);
   void HorizontalLine(int left, int right, int y, Colour colour);  // right exclusive
   void VerticalLine(int x, int top, int bottom, Colour colour);    // bottom exclusive
-  void Outline(Rect area, Colour colour);                           // the rectangle's edge pixels
+  void Outline(Rect area, Colour colour);                          // the rectangle's edge pixels
   // Every other pixel of the rectangle's edge: the focus mark.
   void DottedOutline(Rect area, Colour colour);
   // Lit top-left and shaded bottom-right edges of `depth` pixels inside `area`.

@@ -167,7 +167,9 @@ struct Desktop::Impl {
   void Deliver(Desktop& desktop, MenuSource source, Window* owner, MenuOutcome outcome) {
     if (outcome.kind != MenuOutcome::Kind::Chosen) return;
     switch (source) {
-      case MenuSource::Bar: desktop.SendCommand(outcome.id); break;
+      case MenuSource::Bar:
+        desktop.SendCommand(outcome.id);
+        break;
       case MenuSource::WindowSystemMenu:
         assert(outcome.id == menu::kSystemClose);
         if (owner != nullptr && !owner->Closing()) owner->OnCloseRequest();
@@ -192,7 +194,6 @@ struct Desktop::Impl {
     Impl& impl_;
   };
 };
-
 
 Desktop::Desktop() : impl_(std::make_unique<Impl>()) {}
 
@@ -278,7 +279,8 @@ void Desktop::MouseDown(int x, int y) {
       window->OnLeftDown(cx, cy);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -348,7 +350,8 @@ void Desktop::KeyDown(const KeyPress& key) {
         impl.menu.SelectTitle(*window, 0, NestedPopup::Keep);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

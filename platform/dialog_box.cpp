@@ -54,10 +54,10 @@ DialogBox::DialogBox(Window& owner, const DialogResource& resource)
   const int width = resource.width * kDialogUnit + 2 * dialog::kBorder;
   const int height = resource.height * kDialogUnit + 2 * dialog::kBorder + frame::kCaptionHeight;
   // The given place, moved only as far as needed to keep the whole dialog on the screen.
-  const int left = std::clamp(client.left + resource.x * kDialogUnit, 0,
-                              std::max(0, kScreenWidth - width));
-  const int top = std::clamp(client.top + resource.y * kDialogUnit, 0,
-                             std::max(0, kScreenHeight - height));
+  const int left =
+      std::clamp(client.left + resource.x * kDialogUnit, 0, std::max(0, kScreenWidth - width));
+  const int top =
+      std::clamp(client.top + resource.y * kDialogUnit, 0, std::max(0, kScreenHeight - height));
   outer_ = {left, top, left + width, top + height};
   body_ = {left + dialog::kBorder, top + dialog::kBorder + frame::kCaptionHeight,
            outer_.right - dialog::kBorder, outer_.bottom - dialog::kBorder};
@@ -116,13 +116,16 @@ void DialogBox::Draw(Surface& screen, ButtonPress okPress) const {
   ChromePainter inBody = painter.Within(body_);
   for (const Item& item : items_) {
     switch (item.kind) {
-      case DialogItemKind::Frame: inBody.Outline(item.rect, chrome::kLine); break;
+      case DialogItemKind::Frame:
+        inBody.Outline(item.rect, chrome::kLine);
+        break;
       case DialogItemKind::Icon: {
         Canvas canvas(screen, item.rect.left, item.rect.top, body_);
         canvas.DrawBitmap(0, 0, ResourceBitmap(item.text));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   for (const Line& line : lines_) {

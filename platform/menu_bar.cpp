@@ -47,8 +47,8 @@ void DrawMenuBar(Surface& screen, const Window& window, int selectedTitle) {
   const MenuResource* menu = window.Menu();
   if (menu == nullptr) return;
   const Rect bar = frame::MenuBar(window.Outer(), window.Style(), true);
-  ChromePainter painter = ChromePainter(screen, window.Outer()).Within(
-      {bar.left, bar.top, bar.right, bar.bottom + 1});
+  ChromePainter painter =
+      ChromePainter(screen, window.Outer()).Within({bar.left, bar.top, bar.right, bar.bottom + 1});
   painter.Fill(bar, kBarColour);
   painter.HorizontalLine(bar.left, bar.right, bar.bottom, chrome::kLine);
   for (int i = 0; i < static_cast<int>(menu->popups.size()); ++i) {
@@ -57,8 +57,9 @@ void DrawMenuBar(Surface& screen, const Window& window, int selectedTitle) {
     const Colour back = selected ? chrome::kSelection : kBarColour;
     const Colour text = selected ? chrome::kSelectionText : chrome::kLine;
     painter.Fill(cell, back);
-    painter.Within(cell).Text(cell.left + kTitlePadding, cell.top + (cell.Height() - kLineHeight) / 2,
-                              menu->popups[i].text, text, back);
+    painter.Within(cell).Text(cell.left + kTitlePadding,
+                              cell.top + (cell.Height() - kLineHeight) / 2, menu->popups[i].text,
+                              text, back);
   }
 }
 
@@ -75,8 +76,8 @@ Rect LayOutPopup(const std::vector<MenuItem>& items, int x, int y) {
     textWidth = std::max(textWidth, Font::Default().TextWidth(item.text));
     nested = nested || item.IsPopup();
   }
-  const int width = 2 * kPopupBorder + kItemTextLeft + textWidth + kItemTextRight +
-                    (nested ? kArrowRoom : 0);
+  const int width =
+      2 * kPopupBorder + kItemTextLeft + textWidth + kItemTextRight + (nested ? kArrowRoom : 0);
   const int height = 2 * kPopupBorder + static_cast<int>(items.size()) * kItemHeight;
   // Kept on the screen: moved left or up where it would run off.
   x = std::max(0, std::min(x, kScreenWidth - width));
@@ -283,24 +284,36 @@ MenuOutcome MenuTracker::Key(const KeyPress& key) {
   if (levels_.empty()) {
     // Only the bar is selected: arrows move along it, Down or Enter opens the popup.
     switch (key.key) {
-      case Key::Left: MoveTitle(-1); break;
-      case Key::Right: MoveTitle(+1); break;
+      case Key::Left:
+        MoveTitle(-1);
+        break;
+      case Key::Right:
+        MoveTitle(+1);
+        break;
       case Key::Down:
       case Key::Up:
       case Key::Enter:
         SelectTitle(*owner_, title_, NestedPopup::Open);
         MoveHighlight(key.key == Key::Up ? -1 : +1);
         break;
-      case Key::Escape: Cancel(); return {MenuOutcome::Kind::Cancelled, 0};
-      default: break;
+      case Key::Escape:
+        Cancel();
+        return {MenuOutcome::Kind::Cancelled, 0};
+      default:
+        break;
     }
     return {};
   }
   Level& deepest = levels_.back();
   switch (key.key) {
-    case Key::Up: MoveHighlight(-1); break;
-    case Key::Down: MoveHighlight(+1); break;
-    case Key::Enter: return ChooseHighlighted();
+    case Key::Up:
+      MoveHighlight(-1);
+      break;
+    case Key::Down:
+      MoveHighlight(+1);
+      break;
+    case Key::Enter:
+      return ChooseHighlighted();
     case Key::Right:
       if (deepest.highlight >= 0 && (*deepest.items)[deepest.highlight].IsPopup()) {
         OpenNested(Depth() - 1, 0);
@@ -322,7 +335,8 @@ MenuOutcome MenuTracker::Key(const KeyPress& key) {
         return {MenuOutcome::Kind::Cancelled, 0};
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return {};
 }

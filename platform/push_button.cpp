@@ -7,9 +7,9 @@
 namespace lumora {
 
 namespace {
-constexpr int kBevelDepth = 2;        // lit and shaded edges of a raised button
-constexpr int kPressShift = 1;        // a pressed caption moves right and down by this much
-constexpr int kFocusGap = 1;          // between the caption and its focus mark
+constexpr int kBevelDepth = 2;  // lit and shaded edges of a raised button
+constexpr int kPressShift = 1;  // a pressed caption moves right and down by this much
+constexpr int kFocusGap = 1;    // between the caption and its focus mark
 }  // namespace
 
 void DrawPushButton(Surface& screen, Rect clip, Rect rect, std::string_view caption,
@@ -37,8 +37,8 @@ void DrawPushButton(Surface& screen, Rect clip, Rect rect, std::string_view capt
 
   const Rect inside{face.left + kBevelDepth, face.top + kBevelDepth, face.right - kBevelDepth,
                     face.bottom - kBevelDepth};
-  const Rect text = painter.Within(inside).CentredText(captionCell, caption, chrome::kLine,
-                                                       chrome::kFace);
+  const Rect text =
+      painter.Within(inside).CentredText(captionCell, caption, chrome::kLine, chrome::kFace);
   if (focus == ButtonFocus::Focused) {
     const Rect mark{text.left - kFocusGap - 1, text.top, text.right + kFocusGap + 1, text.bottom};
     painter.Within(inside).DottedOutline(mark.Intersect(inside), chrome::kLine);

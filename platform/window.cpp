@@ -25,8 +25,7 @@ Surface ClientSurfaceFor(Rect outer, WindowStyle style, bool hasMenu) {
 
 }  // namespace
 
-Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyle style,
-               Rect outer)
+Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyle style, Rect outer)
     : desktop_(&desktop),
       parent_(parent),
       caption_(std::move(caption)),

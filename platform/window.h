@@ -18,7 +18,7 @@ class Desktop;
 
 enum class WindowStyle : unsigned {
   Caption = 1,
-  SystemMenu = 2,   // the system-menu box at the left of the caption; its Close closes
+  SystemMenu = 2,  // the system-menu box at the left of the caption; its Close closes
   MinimiseBox = 4,
 };
 constexpr WindowStyle operator|(WindowStyle a, WindowStyle b) {

@@ -8,8 +8,7 @@ namespace lumora::frame {
 namespace {
 
 Rect Inner(Rect outer) {
-  return {outer.left + kBorder, outer.top + kBorder, outer.right - kBorder,
-          outer.bottom - kBorder};
+  return {outer.left + kBorder, outer.top + kBorder, outer.right - kBorder, outer.bottom - kBorder};
 }
 
 int CaptionRoom(WindowStyle style) {

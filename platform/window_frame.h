@@ -14,8 +14,8 @@ namespace frame {
 // A 640 x 480 window with a menu keeps a 638 x 441 client area, room for frames the
 // windows draw at (1,1)-(637,439).
 inline constexpr int kBorder = 1;
-inline constexpr int kCaptionHeight = 18;  // the bar and the line under it
-inline constexpr int kMenuBarHeight = 19;  // the bar and the line under it
+inline constexpr int kCaptionHeight = 18;    // the bar and the line under it
+inline constexpr int kMenuBarHeight = 19;    // the bar and the line under it
 inline constexpr int kCaptionBoxWidth = 18;  // the system-menu and minimise boxes with their line
 
 inline constexpr Colour kActiveCaption{0, 0, 128};

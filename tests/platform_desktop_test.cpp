@@ -59,8 +59,8 @@ struct Fixture : ::testing::Test {
   DemoWindow& OpenDemo(Window* parent, std::string caption,
                        WindowStyle style = WindowStyle::Caption,
                        Rect outer = {0, 0, kScreenWidth, kScreenHeight}) {
-    auto window = std::make_unique<DemoWindow>(desktop, parent, std::move(caption), style, outer,
-                                                counters);
+    auto window =
+        std::make_unique<DemoWindow>(desktop, parent, std::move(caption), style, outer, counters);
     return static_cast<DemoWindow&>(desktop.Open(std::move(window)));
   }
   Colour ClientPixel(const Window& window, int x, int y) {
@@ -259,18 +259,18 @@ TEST_P(ButtonPress, NotifiesOnlyOnPressAndReleaseInside) {
   EXPECT_EQ(window.commands.size(), c.notified ? 1u : 0u) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonPress,
-    ::testing::Values(PressCase{"inside", {5, 5}, {50, 20}, true},
-                      PressCase{"last pixel", {99, 29}, {99, 29}, true},
-                      PressCase{"released outside", {5, 5}, {150, 5}, false},
-                      PressCase{"released below", {5, 5}, {5, 30}, false},
-                      PressCase{"pressed outside", {-5, 5}, {5, 5}, false}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonPress,
+                         ::testing::Values(PressCase{"inside", {5, 5}, {50, 20}, true},
+                                           PressCase{"last pixel", {99, 29}, {99, 29}, true},
+                                           PressCase{"released outside", {5, 5}, {150, 5}, false},
+                                           PressCase{"released below", {5, 5}, {5, 30}, false},
+                                           PressCase{"pressed outside", {-5, 5}, {5, 5}, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
 
 TEST_F(Fixture, ButtonLooksPressedOnlyWhileHeldInside) {
   DemoWindow& window = OpenDemo(nullptr, "Main");
@@ -306,9 +306,9 @@ TEST_F(Fixture, TabOrderIsCreationOrderAndSpaceOrEnterPress) {
     bool shift;
     int focused;
   };
-  const Step steps[] = {{Key::Tab, false, 0},  {Key::Tab, false, 1}, {Key::Tab, false, 2},
-                        {Key::Tab, false, 0},  {Key::Tab, true, 2},  {Key::Tab, true, 1},
-                        {Key::Tab, true, 0},   {Key::Tab, true, 2}};
+  const Step steps[] = {{Key::Tab, false, 0}, {Key::Tab, false, 1}, {Key::Tab, false, 2},
+                        {Key::Tab, false, 0}, {Key::Tab, true, 2},  {Key::Tab, true, 1},
+                        {Key::Tab, true, 0},  {Key::Tab, true, 2}};
   for (const Step& step : steps) {
     Key(step.key, step.shift);
     EXPECT_EQ(window.FocusedButton(), step.focused);

@@ -168,24 +168,23 @@ TEST_P(DialogEnd, EndsTheDialogAndRepaintsWhatItCovered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DialogEnd,
-    ::testing::Values(
-        EndCase{"OkButton",
-                [](DialogFixture& f) {
-                  const Rect ok = *f.desktop.ButtonOnScreen(kDialogOkId);
-                  f.Click(ok.left + 10, ok.top + 10);
-                }},
-        EndCase{"Enter", [](DialogFixture& f) { f.Press(Key::Enter); }},
-        EndCase{"Escape", [](DialogFixture& f) { f.Press(Key::Escape); }},
-        EndCase{"Space", [](DialogFixture& f) { f.Press(Key::Space); }},
-        EndCase{"CloseRequest", [](DialogFixture& f) { f.desktop.CloseRequest(); }},
-        EndCase{"SystemMenuClose",
-                [](DialogFixture& f) {
-                  const Rect box = DialogBox(*f.owner, kHelp).SystemBox();
-                  f.Click(box.left + 3, box.top + 3);
-                  ASSERT_TRUE(f.desktop.MenuOpen());
-                  const Rect popup = f.desktop.OpenPopups().at(0);
-                  f.Click(popup.left + 10, popup.top + menu::kPopupBorder + 5);
-                }}),
+    ::testing::Values(EndCase{"OkButton",
+                              [](DialogFixture& f) {
+                                const Rect ok = *f.desktop.ButtonOnScreen(kDialogOkId);
+                                f.Click(ok.left + 10, ok.top + 10);
+                              }},
+                      EndCase{"Enter", [](DialogFixture& f) { f.Press(Key::Enter); }},
+                      EndCase{"Escape", [](DialogFixture& f) { f.Press(Key::Escape); }},
+                      EndCase{"Space", [](DialogFixture& f) { f.Press(Key::Space); }},
+                      EndCase{"CloseRequest", [](DialogFixture& f) { f.desktop.CloseRequest(); }},
+                      EndCase{"SystemMenuClose",
+                              [](DialogFixture& f) {
+                                const Rect box = DialogBox(*f.owner, kHelp).SystemBox();
+                                f.Click(box.left + 3, box.top + 3);
+                                ASSERT_TRUE(f.desktop.MenuOpen());
+                                const Rect popup = f.desktop.OpenPopups().at(0);
+                                f.Click(popup.left + 10, popup.top + menu::kPopupBorder + 5);
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogFixture, CloseRequestWithADialogOpenKeepsTheProgram) {
