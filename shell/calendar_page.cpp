@@ -67,9 +67,8 @@ CalendarPage ComputeCalendarPage(int selectedDraw, const Draw& numbers) {
   page.dateText = SelectedDateText(selectedDraw);
   page.rangeText = SelectedRangeText(selectedDraw);
   page.centreText = PadBothSides(page.dateText, kCentreTextWidth);
-  page.heading =
-      PadBothSides(std::string(MonthNames[date.month]) + "  " + std::to_string(date.year),
-                   kHeadingWidth);
+  page.heading = PadBothSides(
+      std::string(MonthNames[date.month]) + "  " + std::to_string(date.year), kHeadingWidth);
   page.first = MonthStartWeekday(date.year, date.month);
   page.length = MonthLength(date.year, date.month);
   for (int r = 1; r <= kCalendarRows; ++r) {
@@ -102,8 +101,8 @@ void PaintPageFrame(Canvas& canvas, std::string_view hint, int hintX) {
                       palette::Blue);
       if (i >= 1 && i <= 5) DrawOutline(canvas, NumberBox(i), kNumberBoxWidth, palette::Magenta);
     }
-    canvas.DrawLine(kGridLeft, GridLineY(i), kGridRight, GridLineY(i), PenStyle::Solid,
-                    kGridWidth, palette::Blue);
+    canvas.DrawLine(kGridLeft, GridLineY(i), kGridRight, GridLineY(i), PenStyle::Solid, kGridWidth,
+                    palette::Blue);
   }
 
   canvas.SetTextColour(palette::Yellow);

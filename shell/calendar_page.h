@@ -19,12 +19,12 @@ struct CalendarPage {
   int day = 0;
   int month = 0;
   int year = 0;
-  int first = 0;   // MonthStartWeekday: 1 = Sunday .. 7 = Saturday
-  int length = 0;  // days of the month
-  std::string dateText;   // SelectedDateText
-  std::string rangeText;  // SelectedRangeText
-  std::string centreText; // dateText padded to 50 or 51 characters
-  std::string heading;    // "February  1996" padded to 30 or 31 characters
+  int first = 0;           // MonthStartWeekday: 1 = Sunday .. 7 = Saturday
+  int length = 0;          // days of the month
+  std::string dateText;    // SelectedDateText
+  std::string rangeText;   // SelectedRangeText
+  std::string centreText;  // dateText padded to 50 or 51 characters
+  std::string heading;     // "February  1996" padded to 30 or 31 characters
   // Day shown in row r, column c (1-based, index [r - 1][c - 1]), or 0 for a blank cell.
   std::array<std::array<int, kCalendarColumns>, kCalendarRows> cells{};
   Draw numbers{};

@@ -145,7 +145,8 @@ void DataEntryWindow::UpdateEntry(Canvas& canvas) {
   const int n = entry_grid::NumberAtClick(MouseX, MouseY);
   if (n != 0) {
     const int removed = ToggleEntryNumber(EntrySelection, n);
-    if (removed != 0) DrawOutline(canvas, entry_grid::MarkBox(removed), kMarkWidth, palette::LightGrey);
+    if (removed != 0)
+      DrawOutline(canvas, entry_grid::MarkBox(removed), kMarkWidth, palette::LightGrey);
   }
 
   canvas.SetBackColour(palette::LightGrey);

@@ -20,12 +20,10 @@ inline constexpr int kRows = 7;
 constexpr int ColumnOf(int n) { return (n - 1) / kRows; }
 constexpr int RowOf(int n) { return (n - 1) % kRows; }
 constexpr OutlineBox CellBox(int n) {
-  return {41 * ColumnOf(n) + 74, 39 * RowOf(n) + 141, 41 * ColumnOf(n) + 111,
-          39 * RowOf(n) + 176};
+  return {41 * ColumnOf(n) + 74, 39 * RowOf(n) + 141, 41 * ColumnOf(n) + 111, 39 * RowOf(n) + 176};
 }
 constexpr OutlineBox MarkBox(int n) {
-  return {41 * ColumnOf(n) + 80, 39 * RowOf(n) + 146, 41 * ColumnOf(n) + 106,
-          39 * RowOf(n) + 172};
+  return {41 * ColumnOf(n) + 80, 39 * RowOf(n) + 146, 41 * ColumnOf(n) + 106, 39 * RowOf(n) + 172};
 }
 
 // Only clicks inside this band reach EntryUpdate: 73 < x < 300 and 142 < y < 411.

@@ -189,8 +189,8 @@ class DateSelectWindow : public MainWindow {
         id != kEightBack && id != kEightAhead && id != kLastDraw) {
       return;  // the data-entry window has neither "First Entered Draw" nor the jump menus
     }
-    const CalendarSelection next = StepSelection(
-        kind_, id, app().DrawCount(), {selection.SelectedDraw, selection.EntryRow});
+    const CalendarSelection next =
+        StepSelection(kind_, id, app().DrawCount(), {selection.SelectedDraw, selection.EntryRow});
     selection.SelectedDraw = static_cast<std::int16_t>(next.selectedDraw);
     selection.EntryRow = static_cast<std::int16_t>(next.entryRow);
     // Redrawn also at a limit, where the selection did not move.

@@ -73,7 +73,8 @@ class DataEntryTest : public ::testing::Test {
       EXPECT_EQ(Marked(n), DrawHolds(selection, n)) << "mark of " << n;
     }
     if (complete) {
-      EXPECT_TRUE(program->ShowsText(54, 114, "    Data is VALID and CAN be Saved   ", palette::Blue));
+      EXPECT_TRUE(
+          program->ShowsText(54, 114, "    Data is VALID and CAN be Saved   ", palette::Blue));
     } else {
       EXPECT_TRUE(program->ShowsText(57, 114, "Data is INVALID and CAN'T be Saved", palette::Red));
     }
@@ -130,21 +131,16 @@ struct BandCase {
 
 TEST_F(DataEntryTest, ClicksSelectInsideTheBandsAndGapsAndNowhereElse) {
   const std::vector<BandCase> cases{
-      {74, 143, 1},     // top left corner of the bands
-      {113, 150, 1},    // in the gap right of the first column's boxes
-      {114, 150, 8},    // the second column starts
-      {90, 178, 1},     // in the gap below the first row's boxes
-      {90, 179, 2},
-      {277, 410, 35},   // bottom right corner of the last band
-      {278, 150, 0},    // right of the last column
-      {299, 300, 0},
-      {300, 300, 0},
-      {73, 150, 0},     // left of the first column
-      {50, 150, 0},
-      {90, 142, 0},     // above the first row
-      {90, 100, 0},
-      {90, 411, 0},     // below the last row
-      {400, 235, 0},    // on the right panel, clear of the buttons
+      {74, 143, 1},                                 // top left corner of the bands
+      {113, 150, 1},                                // in the gap right of the first column's boxes
+      {114, 150, 8},                                // the second column starts
+      {90, 178, 1},                                 // in the gap below the first row's boxes
+      {90, 179, 2},  {277, 410, 35},                // bottom right corner of the last band
+      {278, 150, 0},                                // right of the last column
+      {299, 300, 0}, {300, 300, 0},  {73, 150, 0},  // left of the first column
+      {50, 150, 0},  {90, 142, 0},                  // above the first row
+      {90, 100, 0},  {90, 411, 0},                  // below the last row
+      {400, 235, 0},                                // on the right panel, clear of the buttons
   };
   OpenOnRow(261);
   for (const BandCase& c : cases) {
@@ -202,10 +198,20 @@ TEST_F(DataEntryTest, SavedDrawIsThereAfterTheProgramStartsAgain) {
   std::sort(corrected.begin(), corrected.end());
 
   const std::vector<SaveCase> cases{
-      {"new draw", 261, {4, 33, 19, 7, 26}, kBuiltInDrawCount + 1, kBuiltInDrawCount,
-       {4, 7, 19, 26, 33}, 260},
-      {"correction", 260, {newest[0], missing}, kBuiltInDrawCount, kBuiltInDrawCount - 1,
-       corrected, 260},
+      {"new draw",
+       261,
+       {4, 33, 19, 7, 26},
+       kBuiltInDrawCount + 1,
+       kBuiltInDrawCount,
+       {4, 7, 19, 26, 33},
+       260},
+      {"correction",
+       260,
+       {newest[0], missing},
+       kBuiltInDrawCount,
+       kBuiltInDrawCount - 1,
+       corrected,
+       260},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,14 +88,26 @@ struct OpeningCase {
 
 TEST_F(DateSelectTest, EachWindowOpensWithItsLayoutAndSelection) {
   const std::vector<OpeningCase> cases{
-      {kOpenFrequencyChart, "Frequency Chart - Select Date", "menu5",
-       {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026}, 5, kBuiltInDrawCount - 1,
+      {kOpenFrequencyChart,
+       "Frequency Chart - Select Date",
+       "menu5",
+       {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
+       5,
+       kBuiltInDrawCount - 1,
        "Wednesday February 26, 1997   (1053 Draws)"},
-      {kOpenDataEntry, "Enter New or Change Old Data - Select Date", "menu7",
-       {1020, 1013, 1021, 1023, 1022, 1024, 1026}, 7, kBuiltInDrawCount - 1,
+      {kOpenDataEntry,
+       "Enter New or Change Old Data - Select Date",
+       "menu7",
+       {1020, 1013, 1021, 1023, 1022, 1024, 1026},
+       7,
+       kBuiltInDrawCount - 1,
        "Wednesday February 26, 1997   (1053 Draws)"},
-      {kOpenTrendGraph, "Archives - Trend Graph Select Date", "menu8",
-       {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026}, 8, 0,
+      {kOpenTrendGraph,
+       "Archives - Trend Graph Select Date",
+       "menu8",
+       {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
+       8,
+       0,
        "Friday October 11, 1991       (1 Draw)"},
   };
   for (const OpeningCase& c : cases) {

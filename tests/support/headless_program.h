@@ -49,8 +49,10 @@ class HeadlessProgram {
     store_.emplace(std::move(opened.value()));
     Result<std::vector<Draw>> draws = store_->Load();
     EXPECT_TRUE(draws.ok()) << (draws.ok() ? "" : draws.message());
-    app_ = std::make_unique<App>(desktop_, HistoryFromDraws(std::move(draws.value())), &*store_,
-                                 [] { return TimeOfDay{12, 0, 0, 0}; });
+    app_ =
+        std::make_unique<App>(desktop_, HistoryFromDraws(std::move(draws.value())), &*store_, [] {
+          return TimeOfDay{12, 0, 0, 0};
+        });
     app_->Start();
     desktop_.Update();
   }
