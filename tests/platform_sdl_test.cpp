@@ -1,8 +1,7 @@
 // The SDL2 window on a real X display: Xvfb started by the test, a real click through the X
 // server (xdotool) at two scales, the title following the active window, and no display.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -62,12 +61,11 @@ class MainDemoWindow : public Window {
         reportFd_(reportFd) {
     AddButton(kOpenButton, "Open", 60, 200, 120, 40);
   }
-  void Paint(Canvas& canvas) override {
-    canvas.FillBox(10, 10, 200, 100, 2, palette::Red);
-  }
+  void Paint(Canvas& canvas) override { canvas.FillBox(10, 10, 200, 100, 2, palette::Red); }
   void OnCommand(int id) override {
     Report(reportFd_, id);
-    if (id == kOpenButton) desktop().Open(std::make_unique<ChildWindow>(desktop(), this, reportFd_));
+    if (id == kOpenButton)
+      desktop().Open(std::make_unique<ChildWindow>(desktop(), this, reportFd_));
   }
   // Each command is written at once, so the test sees it even if the program hangs later.
   static void Report(int fd, int id) {
@@ -163,8 +161,8 @@ std::string ReadUntil(int fd, SteadyClock::time_point deadline,
   std::string text;
   char buffer[256];
   while (!done(text)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                           SteadyClock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left <= 0ms) break;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -189,16 +187,15 @@ class Xvfb {
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       QuietStandardStreams();
       ExecOrDie({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                 "tcp", "-noreset"});
+                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                 "-noreset"});
     }
     ::close(fds[1]);
     auto server = std::unique_ptr<Xvfb>(new Xvfb);
     server->process_ = std::make_unique<ChildProcess>(pid);
-    const std::string number = ReadUntil(fds[0], SteadyClock::now() + kWaitLimit,
-                                         [](const std::string& t) {
-                                           return t.find('\n') != std::string::npos;
-                                         });
+    const std::string number =
+        ReadUntil(fds[0], SteadyClock::now() + kWaitLimit,
+                  [](const std::string& t) { return t.find('\n') != std::string::npos; });
     ::close(fds[0]);
     if (number.empty() || number.find('\n') == std::string::npos) return nullptr;
     server->display_ = ":" + number.substr(0, number.find('\n'));
@@ -233,8 +230,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& display
   ::close(fds[1]);
   ChildProcess tool(pid);
   ToolRun run;
-  run.out = ReadUntil(fds[0], SteadyClock::now() + kWaitLimit,
-                      [](const std::string&) { return false; });
+  run.out =
+      ReadUntil(fds[0], SteadyClock::now() + kWaitLimit, [](const std::string&) { return false; });
   ::close(fds[0]);
   run.exitCode = tool.Wait(kWaitLimit).value_or(-1);
   return run;
@@ -245,7 +242,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& display
 std::optional<std::string> FindWindow(const std::string& display, const std::string& name) {
   const auto deadline = SteadyClock::now() + kWaitLimit;
   while (SteadyClock::now() < deadline) {
-    const ToolRun run = RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, display);
+    const ToolRun run =
+        RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, display);
     if (run.exitCode == 0 && !run.out.empty()) return run.out.substr(0, run.out.find('\n'));
     std::this_thread::sleep_for(100ms);
   }
@@ -412,9 +410,9 @@ TEST_F(SdlOnXvfbTest, KeysThroughXMoveTheFocusAndPressAButton) {
   const std::optional<std::string> window = FindWindow(display, kMainCaption);
   ASSERT_TRUE(window.has_value());
   // The pointer over the window gives it the keyboard on a display without a window manager.
-  ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "5", "5"}, display)
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "5", "5"}, display).exitCode,
+      0);
   ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "Tab", "Return"}, display).exitCode, 0);
   EXPECT_TRUE(FindWindow(display, kChildCaption).has_value())
       << "Tab and Enter did not press the Open button";

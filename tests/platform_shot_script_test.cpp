@@ -2,6 +2,7 @@
 // with the line they name, the state JSON and the PNG a shot writes.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -118,12 +118,26 @@ class JsonReader {
       }
       const char e = Next();
       switch (e) {
-        case '"': case '\\': case '/': s += e; break;
-        case 'n': s += '\n'; break;
-        case 't': s += '\t'; break;
-        case 'r': s += '\r'; break;
-        case 'b': s += '\b'; break;
-        case 'f': s += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          s += e;
+          break;
+        case 'n':
+          s += '\n';
+          break;
+        case 't':
+          s += '\t';
+          break;
+        case 'r':
+          s += '\r';
+          break;
+        case 'b':
+          s += '\b';
+          break;
+        case 'f':
+          s += '\f';
+          break;
         case 'u': {
           const unsigned code = std::stoul(std::string(text_.substr(at_, 4)), nullptr, 16);
           at_ += 4;
@@ -131,7 +145,8 @@ class JsonReader {
           s += code < 0x80 ? static_cast<char>(code) : '?';
           break;
         }
-        default: Fail("bad escape");
+        default:
+          Fail("bad escape");
       }
     }
   }
@@ -179,11 +194,16 @@ const MenuResource kDemoMenu{
                     Popup("Number", {Item("Seven", kNestedItem)})}),
      Popup("Help", {Item("About", kDialogItem)})}};
 
-const DialogResource kDemoDialog{
-    "About", "About \"Demo\"", 20, 20, 160, 80,
-    {{DialogItemKind::Text, 10, 10, 140, 20, "Demo text one"},
-     {DialogItemKind::Text, 10, 34, 140, 20, "Demo text two"}},
-    60, 58};
+const DialogResource kDemoDialog{"About",
+                                 "About \"Demo\"",
+                                 20,
+                                 20,
+                                 160,
+                                 80,
+                                 {{DialogItemKind::Text, 10, 10, 140, 20, "Demo text one"},
+                                  {DialogItemKind::Text, 10, 34, 140, 20, "Demo text two"}},
+                                 60,
+                                 58};
 
 struct DemoLog {
   std::vector<int> commands;
@@ -244,8 +264,8 @@ class ShotScriptTest : public ::testing::Test {
   }
 
   std::filesystem::path TempPng(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lumora_shot_test_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lumora_shot_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     dirs_.push_back(dir);
     return dir / name;
@@ -270,10 +290,9 @@ TEST(ShotParseTest, EveryCommandParses) {
     std::size_t index;  // alternative of ShotCommand
   };
   const Case cases[] = {
-      {"button 1000", 0},      {"menu 601", 1},         {"click 10 20", 2},
-      {"clientclick -1 5", 3}, {"key Tab", 4},          {"close", 5},
-      {"shot out.png", 6},     {"pixel 3 4", 7},        {"state", 8},
-      {"  button\t7  ", 0},    {"state # the end", 8},  {"key shift+tab\r", 4},
+      {"button 1000", 0}, {"menu 601", 1},      {"click 10 20", 2},     {"clientclick -1 5", 3},
+      {"key Tab", 4},     {"close", 5},         {"shot out.png", 6},    {"pixel 3 4", 7},
+      {"state", 8},       {"  button\t7  ", 0}, {"state # the end", 8}, {"key shift+tab\r", 4},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseShotLine(c.line);
@@ -298,11 +317,13 @@ TEST(ShotParseTest, BlankAndCommentLinesAreSkipped) {
 }
 
 TEST(ShotParseTest, MalformedLinesAreRefused) {
-  for (const char* line :
-       {"button", "button x", "button 12 13", "button 12x", "menu", "click 1", "click 1 2 3",
-        "click a b", "clientclick 1.5 2", "pixel 1", "key", "key Tab Enter", "key F11", "key 7",
-        "key ab", "shot", "close now", "state all", "Button 1000", "jump 1 2",
-        "button 99999999999"}) {
+  for (const char* line : {"button",      "button x",  "button 12 13",
+                           "button 12x",  "menu",      "click 1",
+                           "click 1 2 3", "click a b", "clientclick 1.5 2",
+                           "pixel 1",     "key",       "key Tab Enter",
+                           "key F11",     "key 7",     "key ab",
+                           "shot",        "close now", "state all",
+                           "Button 1000", "jump 1 2",  "button 99999999999"}) {
     EXPECT_FALSE(ParseShotLine(line).ok()) << line;
   }
 }
@@ -340,8 +361,9 @@ TEST(ShotParseTest, Clock) {
   EXPECT_EQ(t->seconds, 59);
   EXPECT_EQ(t->hundredths, 7);
   ASSERT_TRUE(ParseClock("23:59:59.99").has_value());
-  for (const char* bad : {"", "9:05:59.07", "24:00:00.00", "12:60:00.00", "12:00:60.00",
-                          "12:00:00.100", "12:00:00", "12-00-00.00", "ab:cd:ef.gh", "12:00:00.0 "}) {
+  for (const char* bad :
+       {"", "9:05:59.07", "24:00:00.00", "12:60:00.00", "12:00:60.00", "12:00:00.100", "12:00:00",
+        "12-00-00.00", "ab:cd:ef.gh", "12:00:00.0 "}) {
     EXPECT_FALSE(ParseClock(bad).has_value()) << bad;
   }
 }
@@ -357,9 +379,9 @@ TEST(JsonStringTest, EscapesWhatJsonRequires) {
       {"back\\slash", "\"back\\\\slash\""},
       {"two\nlines\ttab", "\"two\\nlines\\ttab\""},
       {std::string("nul\0bell\x07", 9), "\"nul\\u0000bell\\u0007\""},
-      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},        // valid UTF-8 passes unchanged
-      {"bad\xFF", "\"bad\\ufffd\""},              // a stray byte is replaced
-      {"cut\xC3", "\"cut\\ufffd\""},              // a sequence cut short
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},             // valid UTF-8 passes unchanged
+      {"bad\xFF", "\"bad\\ufffd\""},                  // a stray byte is replaced
+      {"cut\xC3", "\"cut\\ufffd\""},                  // a sequence cut short
       {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // an encoded surrogate is not UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.json;
@@ -373,13 +395,16 @@ TEST_F(ShotScriptTest, ButtonMenuClickAndClientClickReachTheWindow) {
   ASSERT_TRUE(second.has_value());
   const int x = second->left + second->Width() / 2;
   const int y = second->top + second->Height() / 2;
-  const ScriptRun run = Run("# every input command\n"
-                            "button 1000\n"
-                            "\n"
-                            "menu 101\n"
-                            "menu 607\n"
-                            "click " + std::to_string(x) + " " + std::to_string(y) + "\n"
-                            "clientclick 200 150\n");
+  const ScriptRun run =
+      Run("# every input command\n"
+          "button 1000\n"
+          "\n"
+          "menu 101\n"
+          "menu 607\n"
+          "click " +
+          std::to_string(x) + " " + std::to_string(y) +
+          "\n"
+          "clientclick 200 150\n");
   EXPECT_EQ(run.exitCode, kShotExitOk) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(log_.commands, (std::vector<int>{kFirstButton, kOpenItem, kNestedItem, kSecondButton}));
@@ -442,8 +467,8 @@ TEST_F(ShotScriptTest, StateIsOneLineOfJsonWithEveryKey) {
 }
 
 TEST_F(ShotScriptTest, StateListsWindowsBottomToTopAndAWindowWithoutMenu) {
-  auto* top = &desktop_.Open(std::make_unique<Window>(desktop_, desktop_.Active(), "Top",
-                                                      WindowStyle::Caption));
+  auto* top = &desktop_.Open(
+      std::make_unique<Window>(desktop_, desktop_.Active(), "Top", WindowStyle::Caption));
   const ScriptRun run = Run("state\n");
   ASSERT_EQ(run.exitCode, kShotExitOk) << run.err;
   const Json state = ParseJson(run.out);
@@ -501,9 +526,9 @@ TEST_F(ShotScriptTest, ShotWritesTheScreenAsPng) {
   }
   EXPECT_EQ(differing, 0);
   const Rect client = Client();
-  const std::size_t corner =
-      (static_cast<std::size_t>(client.top + kRedBox.top) * kScreenWidth + client.left +
-       kRedBox.left) * 3;
+  const std::size_t corner = (static_cast<std::size_t>(client.top + kRedBox.top) * kScreenWidth +
+                              client.left + kRedBox.left) *
+                             3;
   EXPECT_EQ(rgb[corner], 255);
   EXPECT_EQ(rgb[corner + 1], 0);
 }
@@ -547,8 +572,7 @@ TEST_F(ShotScriptTest, CommandsAfterTheProgramEndedAreAnError) {
 
   const ScriptRun more = Run("state\n");
   EXPECT_EQ(more.exitCode, kShotExitScriptError);
-  EXPECT_NE(more.err.find("line 1: state: the program has ended"), std::string::npos)
-      << more.err;
+  EXPECT_NE(more.err.find("line 1: state: the program has ended"), std::string::npos) << more.err;
 }
 
 TEST_F(ShotScriptTest, WindowClosingItselfEndsTheProgram) {

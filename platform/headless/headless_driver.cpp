@@ -37,9 +37,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
-std::string RectJson(const Rect& r) {
-  return JsonIntArray({r.left, r.top, r.Width(), r.Height()});
-}
+std::string RectJson(const Rect& r) { return JsonIntArray({r.left, r.top, r.Width(), r.Height()}); }
 
 std::string WindowJson(const Window& window) {
   std::string json = "{\"caption\":" + JsonString(window.Caption());
@@ -130,8 +128,7 @@ Status HeadlessDriver::ClientClick(int x, int y) {
   if (!Rect{0, 0, client.Width(), client.Height()}.Contains(x, y)) {
     return Error{"client pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                  ") is outside the " + std::to_string(client.Width()) + " x " +
-                 std::to_string(client.Height()) + " client area of \"" + active->Caption() +
-                 "\""};
+                 std::to_string(client.Height()) + " client area of \"" + active->Caption() + "\""};
   }
   // A client area that runs off the screen cannot be clicked there.
   if (!Click(client.left + x, client.top + y)) return Error{"that pixel is off the screen"};

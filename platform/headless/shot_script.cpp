@@ -183,9 +183,8 @@ struct Outcome {
 Outcome ScriptError(std::string message) { return {kShotExitScriptError, std::move(message)}; }
 
 std::string OffScreen(int x, int y) {
-  return "screen pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-         ") is outside the " + std::to_string(kScreenWidth) + " x " +
-         std::to_string(kScreenHeight) + " screen";
+  return "screen pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+         std::to_string(kScreenWidth) + " x " + std::to_string(kScreenHeight) + " screen";
 }
 
 Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& out) {
@@ -224,8 +223,7 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     Outcome operator()(const shot::Pixel& c) const {
       const Result<Colour> colour = driver.Pixel(c.x, c.y);
       if (!colour) return ScriptError(colour.message());
-      out << int{colour->r} << ',' << int{colour->g} << ',' << int{colour->b} << '\n'
-          << std::flush;
+      out << int{colour->r} << ',' << int{colour->g} << ',' << int{colour->b} << '\n' << std::flush;
       return {};
     }
     Outcome operator()(const shot::State&) const {

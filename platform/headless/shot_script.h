@@ -25,20 +25,34 @@ inline constexpr int kShotExitFailed = 1;       // a shot could not be written
 inline constexpr int kShotExitScriptError = 2;  // a line that cannot be parsed or run
 
 namespace shot {
-struct Button { int id; };
-struct Menu { int id; };
-struct Click { int x, y; };
-struct ClientClick { int x, y; };
-struct KeyCommand { KeyPress key; };
+struct Button {
+  int id;
+};
+struct Menu {
+  int id;
+};
+struct Click {
+  int x, y;
+};
+struct ClientClick {
+  int x, y;
+};
+struct KeyCommand {
+  KeyPress key;
+};
 struct Close {};
-struct Shot { std::string file; };
-struct Pixel { int x, y; };
+struct Shot {
+  std::string file;
+};
+struct Pixel {
+  int x, y;
+};
 struct State {};
 }  // namespace shot
 
-using ShotCommand = std::variant<shot::Button, shot::Menu, shot::Click, shot::ClientClick,
-                                 shot::KeyCommand, shot::Close, shot::Shot, shot::Pixel,
-                                 shot::State>;
+using ShotCommand =
+    std::variant<shot::Button, shot::Menu, shot::Click, shot::ClientClick, shot::KeyCommand,
+                 shot::Close, shot::Shot, shot::Pixel, shot::State>;
 
 // One script line: nullopt for a blank or comment line, an error saying what is wrong.
 Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line);

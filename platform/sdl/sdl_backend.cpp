@@ -63,30 +63,45 @@ Point ToFramebuffer(SDL_Window* window, int x, int y) {
 ScaleStep ScaleStepOf(const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   switch (key.sym) {
-    case SDLK_KP_PLUS: return ScaleStep::Up;
-    case SDLK_KP_MINUS: return ScaleStep::Down;
+    case SDLK_KP_PLUS:
+      return ScaleStep::Up;
+    case SDLK_KP_MINUS:
+      return ScaleStep::Down;
     // '+' is Shift+'=' on many layouts, so Ctrl+'=' counts as Ctrl+Plus.
     case SDLK_PLUS:
-    case SDLK_EQUALS: return ctrl ? ScaleStep::Up : ScaleStep::None;
-    case SDLK_MINUS: return ctrl ? ScaleStep::Down : ScaleStep::None;
-    default: return ScaleStep::None;
+    case SDLK_EQUALS:
+      return ctrl ? ScaleStep::Up : ScaleStep::None;
+    case SDLK_MINUS:
+      return ctrl ? ScaleStep::Down : ScaleStep::None;
+    default:
+      return ScaleStep::None;
   }
 }
 
 std::optional<KeyPress> KeyPressOf(const SDL_Keysym& key) {
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   switch (key.sym) {
-    case SDLK_TAB: return KeyPress{Key::Tab, 0, shift};
+    case SDLK_TAB:
+      return KeyPress{Key::Tab, 0, shift};
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyPress{Key::Enter, 0, false};
-    case SDLK_SPACE: return KeyPress{Key::Space, 0, false};
-    case SDLK_ESCAPE: return KeyPress{Key::Escape, 0, false};
-    case SDLK_F10: return KeyPress{Key::F10, 0, false};
-    case SDLK_LEFT: return KeyPress{Key::Left, 0, false};
-    case SDLK_RIGHT: return KeyPress{Key::Right, 0, false};
-    case SDLK_UP: return KeyPress{Key::Up, 0, false};
-    case SDLK_DOWN: return KeyPress{Key::Down, 0, false};
-    default: break;
+    case SDLK_KP_ENTER:
+      return KeyPress{Key::Enter, 0, false};
+    case SDLK_SPACE:
+      return KeyPress{Key::Space, 0, false};
+    case SDLK_ESCAPE:
+      return KeyPress{Key::Escape, 0, false};
+    case SDLK_F10:
+      return KeyPress{Key::F10, 0, false};
+    case SDLK_LEFT:
+      return KeyPress{Key::Left, 0, false};
+    case SDLK_RIGHT:
+      return KeyPress{Key::Right, 0, false};
+    case SDLK_UP:
+      return KeyPress{Key::Up, 0, false};
+    case SDLK_DOWN:
+      return KeyPress{Key::Down, 0, false};
+    default:
+      break;
   }
   // Letters only on their own: Ctrl, Alt or the system key with a letter mean something else.
   const bool chord = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
@@ -127,7 +142,8 @@ class SdlLoop {
     SDL_RenderClear(sdl_.renderer);
     SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
     SDL_RenderPresent(sdl_.renderer);
-    if (const Window* active = desktop_.Active(); active != nullptr && active->Caption() != title_) {
+    if (const Window* active = desktop_.Active();
+        active != nullptr && active->Caption() != title_) {
       title_ = active->Caption();
       SDL_SetWindowTitle(sdl_.window, title_.c_str());
     }
@@ -152,7 +168,9 @@ class SdlLoop {
         }
         break;
       }
-      case SDL_KEYDOWN: OnKeyDown(event.key); break;
+      case SDL_KEYDOWN:
+        OnKeyDown(event.key);
+        break;
       case SDL_KEYUP:
         // Alt opens the menu bar when it is let go without another key in between, so
         // Alt+Tab to another program does not leave our menu open.
@@ -162,8 +180,11 @@ class SdlLoop {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) OnClose();
         break;
-      case SDL_QUIT: OnClose(); break;
-      default: break;
+      case SDL_QUIT:
+        OnClose();
+        break;
+      default:
+        break;
     }
   }
 
@@ -226,7 +247,8 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
 
   SdlSession sdl;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    err << kProductName << " needs a graphical display, and none could be opened (" << SDL_GetError()
+    err << kProductName << " needs a graphical display, and none could be opened ("
+        << SDL_GetError()
         << "). Start it inside a desktop session, or set DISPLAY or WAYLAND_DISPLAY.\n";
     return kSdlExitNoDisplay;
   }
@@ -234,8 +256,8 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
 
   const int scale = LargestScale(0);
   sdl.window = SDL_CreateWindow(WindowTitle(desktop, appName).c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                kScreenHeight * scale, SDL_WINDOW_SHOWN);
+                                SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, kScreenHeight * scale,
+                                SDL_WINDOW_SHOWN);
   if (sdl.window != nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
   if (sdl.renderer != nullptr) {
     sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
@@ -250,8 +272,8 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
 
   // The desktop's minimise box minimises the real window; the previous handler comes back
   // when the loop ends, since the SDL window is gone then.
-  std::function<void()> previousMinimise = std::exchange(
-      desktop.onMinimise, [window = sdl.window] { SDL_MinimizeWindow(window); });
+  std::function<void()> previousMinimise =
+      std::exchange(desktop.onMinimise, [window = sdl.window] { SDL_MinimizeWindow(window); });
   const bool finished = SdlLoop(desktop, sdl, scale).Run();
   desktop.onMinimise = std::move(previousMinimise);
   if (!finished) {
