@@ -29,8 +29,8 @@ struct Place {
 
 DialogResource Help(std::string_view name, std::string_view caption, Place place,
                     std::vector<DialogItem> texts) {
-  return {name,          caption,          place.x,   kDialogTop, place.width,
-          place.height,  std::move(texts), place.okX, place.okY};
+  return {name,         caption,          place.x,   kDialogTop, place.width,
+          place.height, std::move(texts), place.okX, place.okY};
 }
 
 // The About box's version line, built once from the build's version.
@@ -82,12 +82,12 @@ std::vector<DialogResource> BuildDialogs() {
                          "Numbers are rated from 0 to 10, 0 meaning very 'HOT' Number, drawn very "
                          "Often Recently, and 10 meaning very 'COLD' Number, 'OVERDUE' for "
                          "Drawing(?).")}));
-  d.push_back(Help("DIALOG_5", "Frequency Chart Help", {67, 187, 52, 73, 34},
-                   {Text(6, 3, 175, 18,
-                         "Analyze Number of Times Numbers were drawn from Friday October 11, 1991 "
-                         "to Selected Date."),
-                    Text(6, 24, 185, 9,
-                         "First select End-Date for the Chart, then View the Chart.")}));
+  d.push_back(
+      Help("DIALOG_5", "Frequency Chart Help", {67, 187, 52, 73, 34},
+           {Text(6, 3, 175, 18,
+                 "Analyze Number of Times Numbers were drawn from Friday October 11, 1991 "
+                 "to Selected Date."),
+            Text(6, 24, 185, 9, "First select End-Date for the Chart, then View the Chart.")}));
   d.push_back(Help(
       "DIALOG_5a", "Frequency Chart - Select Date Help", {65, 191, 149, 75, 131},
       {Text(6, 3, 172, 18,
@@ -117,12 +117,12 @@ std::vector<DialogResource> BuildDialogs() {
                     Text(6, 49, 184, 18,
                          "To change Indicated Number click the Left Mouse Button over the Row or "
                          "Draw of Interest.")}));
-  d.push_back(Help("DIALOG_7", "Enter New or Change Old Data Help", {95, 132, 74, 46, 54},
-                   {Text(6, 3, 116, 18,
-                         "Entering Numbers of New Draw or Changing Number(s) of Old Data."),
-                    Text(6, 25, 123, 27,
-                         "First Select Date for Input, then Enter New or Change Old Number(s), and "
-                         "Finally Save the Input.")}));
+  d.push_back(
+      Help("DIALOG_7", "Enter New or Change Old Data Help", {95, 132, 74, 46, 54},
+           {Text(6, 3, 116, 18, "Entering Numbers of New Draw or Changing Number(s) of Old Data."),
+            Text(6, 25, 123, 27,
+                 "First Select Date for Input, then Enter New or Change Old Number(s), and "
+                 "Finally Save the Input.")}));
   d.push_back(Help(
       "DIALOG_7a", "Enter New or Change Old Data - Select Date Help", {57, 207, 112, 83, 92},
       {Text(6, 3, 198, 9, "Enter New or Change Old Number(s) (up to 260 Draws Back)."),
@@ -148,11 +148,10 @@ std::vector<DialogResource> BuildDialogs() {
             "When done, and Input is Valid, Message: 'Data is VALID and CAN be Saved' appears. "
             "Now, save New Input by Clicking 'Save New Data and Exit' (top) Button. To abandon "
             "Entering just Click 'Exit without Saving' Button.")}));
-  d.push_back(Help("DIALOG_8", "Archives and Trend Graph Help", {86, 149, 63, 54, 42},
-                   {Text(6, 3, 143, 18,
-                         "Analyze Frequency Trend Graph of Number Drawing from Selected Date."),
-                    Text(6, 24, 140, 18,
-                         "First select Start-Date for Graph, then View the Graph.")}));
+  d.push_back(Help(
+      "DIALOG_8", "Archives and Trend Graph Help", {86, 149, 63, 54, 42},
+      {Text(6, 3, 143, 18, "Analyze Frequency Trend Graph of Number Drawing from Selected Date."),
+       Text(6, 24, 140, 18, "First select Start-Date for Graph, then View the Graph.")}));
   d.push_back(Help(
       "DIALOG_8a", "Archives and Trend Graph - Select Date Help", {65, 190, 151, 75, 130},
       {Text(6, 3, 170, 18, "Analyze Frequency Trend of Numbers Drawing from Selected Date."),
@@ -167,16 +166,16 @@ std::vector<DialogResource> BuildDialogs() {
             "the Last Entered Draw."),
        Text(6, 112, 167, 18,
             "When Date is Selected click on 'View Graph' Button to View the Graph.")}));
-  d.push_back(Help(
-      "DIALOG_8b", "Trend Graph Help", {76, 169, 102, 64, 83},
-      {Text(6, 3, 141, 17,
-            "Graph shows Frequency Trend of Number Drawing between two Indicated Dates."),
-       Text(6, 25, 164, 27,
-            "When Red Line goes Up, it means the Frequency of Drawing a Particular Number was "
-            "Increasing, when it goes Down, Frequency was Decreasing."),
-       Text(6, 55, 128, 27,
-            "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up "
-            "'Number to Test' Menu.")}));
+  d.push_back(
+      Help("DIALOG_8b", "Trend Graph Help", {76, 169, 102, 64, 83},
+           {Text(6, 3, 141, 17,
+                 "Graph shows Frequency Trend of Number Drawing between two Indicated Dates."),
+            Text(6, 25, 164, 27,
+                 "When Red Line goes Up, it means the Frequency of Drawing a Particular Number was "
+                 "Increasing, when it goes Down, Frequency was Decreasing."),
+            Text(6, 55, 128, 27,
+                 "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up "
+                 "'Number to Test' Menu.")}));
   d.push_back(Help(
       "DIALOG_9", "Skipping Habit Table Help", {54, 217, 117, 88, 96},
       {Text(6, 4, 205, 18,

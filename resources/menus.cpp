@@ -15,12 +15,11 @@ namespace {
 constexpr int kNumberCommandBase = 600;
 constexpr std::array<std::string_view, 35> kNumberTexts = {
     "1",  "2",  "3",  "4",  "5",  "6",  "7",  "  8", "  9", "10", "11", "12",
-    "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24",
-    "25", "26", "27", "28", "29", "30", "31", "32", "33", "34", "35"};
+    "13", "14", "15", "16", "17", "18", "19", "20",  "21",  "22", "23", "24",
+    "25", "26", "27", "28", "29", "30", "31", "32",  "33",  "34", "35"};
 constexpr std::array<std::string_view, 5> kNumberRowTitles = {
     "   1    2    3    4    5    6    7", "   8    9  10  11  12  13  14",
-    " 15  16  17  18  19  20  21",        " 22  23  24  25  26  27  28",
-    " 29  30  31  32  33  34  35"};
+    " 15  16  17  18  19  20  21", " 22  23  24  25  26  27  28", " 29  30  31  32  33  34  35"};
 constexpr int kNumbersPerRow = 7;
 
 MenuItem Popup(std::string_view title, std::vector<MenuItem> items) {
@@ -86,8 +85,8 @@ std::vector<MenuResource> BuildMenus() {
   menu8.push_back(Help(1161, "Archives and Trend Graph - Select Date Help"));
   menus.push_back({"menu8", std::move(menu8)});
 
-  menus.push_back({"menu9",
-                   {NumberToTestPopup(), TimePeriodPopup(), Help(117, "Skipping Habit Table Help")}});
+  menus.push_back(
+      {"menu9", {NumberToTestPopup(), TimePeriodPopup(), Help(117, "Skipping Habit Table Help")}});
   menus.push_back({"menu0", {Help(118, "Random Number Generator Help")}});
   menus.push_back({"menu_1", {Help(1132, "Frequency Chart Help")}});
   menus.push_back({"menu_2", {NumberToTestPopup(), Help(1162, "Trend Graph Help")}});

@@ -59,24 +59,23 @@ struct WindowSpec {
   std::unique_ptr<AnalysisView> (*makeView)();
 };
 
-constexpr WindowSpec kFrequency{"Frequency Analyzer", 1, "menu1", kPeriodButtons,
-                                Period::StartsOnYear, &MakeFrequencyView};
-constexpr WindowSpec kRegression{"Regression Analyzer", 2, "menu2", kRegressionButtons,
-                                 Period::Kept, &MakeRegressionView};
-constexpr WindowSpec kConjunction{"Conjunction Analyzer", 3, "menu3", kPeriodButtons,
-                                  Period::StartsOnYear, &MakeConjunctionView};
+constexpr WindowSpec kFrequency{
+    "Frequency Analyzer", 1, "menu1", kPeriodButtons, Period::StartsOnYear, &MakeFrequencyView};
+constexpr WindowSpec kRegression{
+    "Regression Analyzer", 2, "menu2", kRegressionButtons, Period::Kept, &MakeRegressionView};
+constexpr WindowSpec kConjunction{
+    "Conjunction Analyzer", 3, "menu3", kPeriodButtons, Period::StartsOnYear, &MakeConjunctionView};
 constexpr WindowSpec kOverdue{"'OVERDUE' Chart", 4, "menu4", kExitOnly, Period::Kept,
                               &MakeOverdueView};
-constexpr WindowSpec kPatterns{"Patterns", 6, "menu6", kExitOnly, Period::Kept,
-                               &MakePatternsView};
-constexpr WindowSpec kSkipTable{"Skipping Habit Table", 9, "menu9", kNumberDnButtons,
-                                Period::StartsOnYear, &MakeSkipTableView};
+constexpr WindowSpec kPatterns{"Patterns", 6, "menu6", kExitOnly, Period::Kept, &MakePatternsView};
+constexpr WindowSpec kSkipTable{
+    "Skipping Habit Table", 9, "menu9", kNumberDnButtons, Period::StartsOnYear, &MakeSkipTableView};
 constexpr WindowSpec kRandom{"Random Numbers Generator", 10, "menu0", kRandomButtons, Period::Kept,
                              &MakeRandomTicketView};
-constexpr WindowSpec kFrequencyChart{"Frequency Chart", 11, "menu_1", kFrequencyChartButtons,
-                                     Period::Kept, &MakeFrequencyChartView};
-constexpr WindowSpec kTrendGraph{"Trend Graph", 12, "menu_2", kTrendGraphButtons, Period::Kept,
-                                 &MakeTrendGraphView};
+constexpr WindowSpec kFrequencyChart{"Frequency Chart",      11,           "menu_1",
+                                     kFrequencyChartButtons, Period::Kept, &MakeFrequencyChartView};
+constexpr WindowSpec kTrendGraph{"Trend Graph",      12,           "menu_2",
+                                 kTrendGraphButtons, Period::Kept, &MakeTrendGraphView};
 
 constexpr std::int16_t kPatternsView = 6;
 constexpr std::int16_t kSkipTableView = 9;

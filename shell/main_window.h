@@ -60,26 +60,26 @@ class MainWindow : public Window {
   void RequestRepaint();
 
   // Hooks of the table's per-window rows; the defaults do nothing.
-  virtual void DateSelection(int /*id*/) {}   // 1020, 1021..1026, 301..304, 401..404
-  virtual void RedrawCalendar() {}            // 11115
-  virtual void RedrawPatterns() {}            // 11116
-  virtual void RedrawSkipTable() {}           // 11117
-  virtual void EntryUpdate() {}               // 11118
+  virtual void DateSelection(int /*id*/) {}  // 1020, 1021..1026, 301..304, 401..404
+  virtual void RedrawCalendar() {}           // 11115
+  virtual void RedrawPatterns() {}           // 11116
+  virtual void RedrawSkipTable() {}          // 11117
+  virtual void EntryUpdate() {}              // 11118
 
  private:
   // The handlers of the command table, one per row; each tests ViewState itself.
-  void Launch(int id);             // 1000..1009
-  void ExitProgram(int id);        // 1010
-  void AnalysisExit(int id);       // 1013
-  void FollowOnExit(int id);       // 1017
-  void ChoosePeriodButton(int id); // 717..721
-  void NumberDown(int id);         // 1015
-  void NumberUp(int id);           // 1016
-  void ChooseNumber(int id);       // 601..635
-  void ChoosePeriod(int id);       // 101..106
-  void NewRandomNumbers(int id);   // 1019
-  void ChooseDate(int id);         // 1020..1026, 301..304, 401..404
-  void ShowHelp(int id);           // 12, 109..118, 1131, 1132, 1151, 1152, 1161, 1162
+  void Launch(int id);              // 1000..1009
+  void ExitProgram(int id);         // 1010
+  void AnalysisExit(int id);        // 1013
+  void FollowOnExit(int id);        // 1017
+  void ChoosePeriodButton(int id);  // 717..721
+  void NumberDown(int id);          // 1015
+  void NumberUp(int id);            // 1016
+  void ChooseNumber(int id);        // 601..635
+  void ChoosePeriod(int id);        // 101..106
+  void NewRandomNumbers(int id);    // 1019
+  void ChooseDate(int id);          // 1020..1026, 301..304, 401..404
+  void ShowHelp(int id);            // 12, 109..118, 1131, 1132, 1151, 1152, 1161, 1162
   void RunRedrawCalendar(int id);   // 11115
   void RunRedrawPatterns(int id);   // 11116
   void RunRedrawSkipTable(int id);  // 11117

@@ -24,8 +24,7 @@ std::variant<std::unique_ptr<Program>, StartError> Program::Start(const ProgramO
   if (!draws) return StartError{StartFailure::HistoryRefused, draws.message()};
 
   std::unique_ptr<Program> program(new Program(std::move(*lock), std::move(*store),
-                                               HistoryFromDraws(std::move(*draws)),
-                                               options.clock));
+                                               HistoryFromDraws(std::move(*draws)), options.clock));
   program->app_.Start();
   return program;
 }

@@ -30,8 +30,8 @@ void ForEachCommandItem(const std::vector<MenuItem>& items,
 TEST(ResourcesTest, EveryMenuOfTheProgramExists) {
   std::set<std::string> names;
   for (const MenuResource& menu : AllMenus()) names.insert(std::string(menu.name));
-  const std::set<std::string> expected = {"menum", "menu0", "menu1", "menu2",  "menu3",
-                                          "menu4", "menu5", "menu6", "menu7",  "menu8",
+  const std::set<std::string> expected = {"menum", "menu0",  "menu1",  "menu2", "menu3",
+                                          "menu4", "menu5",  "menu6",  "menu7", "menu8",
                                           "menu9", "menu_1", "menu_2", "menu_3"};
   EXPECT_EQ(names, expected);
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "history/history_store.h"
 #include "platform/bitmap.h"
 #include "platform/dialog_box.h"
 #include "resources/dialogs.h"
 #include "resources/embedded_files.h"
 #include "resources/menus.h"
-#include "history/history_store.h"
 #include "shell/analysis_window.h"
 #include "shell/main_window.h"
 #include "support/headless_program.h"
@@ -113,13 +113,25 @@ const LaunchCase kLaunchCases[] = {
     {1001, 2, "Regression Analyzer", "menu2", {1015, 1016, 1013}, false},
     {1002, 3, "Conjunction Analyzer", "menu3", {717, 718, 719, 720, 721, 1013}, true},
     {1003, 4, "'OVERDUE' Chart", "menu4", {1013}, false},
-    {1004, 5, "Frequency Chart - Select Date", "menu5",
-     {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026}, false},
+    {1004,
+     5,
+     "Frequency Chart - Select Date",
+     "menu5",
+     {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
+     false},
     {1005, 6, "Patterns", "menu6", {1013}, false},
-    {1006, 7, "Enter New or Change Old Data - Select Date", "menu7",
-     {1020, 1013, 1021, 1023, 1022, 1024, 1026}, false},
-    {1007, 8, "Archives - Trend Graph Select Date", "menu8",
-     {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026}, false},
+    {1006,
+     7,
+     "Enter New or Change Old Data - Select Date",
+     "menu7",
+     {1020, 1013, 1021, 1023, 1022, 1024, 1026},
+     false},
+    {1007,
+     8,
+     "Archives - Trend Graph Select Date",
+     "menu8",
+     {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
+     false},
     {1008, 9, "Skipping Habit Table", "menu9", {1015, 1016, 1013}, true},
     {1009, 10, "Random Numbers Generator", "menu0", {1019, 1013}, false},
 };
@@ -160,9 +172,19 @@ struct FollowOnCase {
 };
 
 const FollowOnCase kFollowOnCases[] = {
-    {1004, 5, 11, "Frequency Chart", "menu_1", {1017},
+    {1004,
+     5,
+     11,
+     "Frequency Chart",
+     "menu_1",
+     {1017},
      {301, 302, 303, 304, 401, 402, 403, 404, 1131}},
-    {1007, 8, 12, "Trend Graph", "menu_2", {1015, 1016, 1017},
+    {1007,
+     8,
+     12,
+     "Trend Graph",
+     "menu_2",
+     {1015, 1016, 1017},
      {301, 302, 303, 304, 401, 402, 403, 404, 1161}},
     {1006, 7, 13, "Enter New Data", "menu_3", {1000, 1017}, {1151}},
 };
@@ -257,8 +279,8 @@ TEST_F(CommandTableTest, PeriodChoicesSetThePeriodIndex) {
 
 // The main window's Close ends the program whatever stands over it.
 TEST(ProgramEndTest, CloseOfTheMainWindowEndsTheProgramWithAnyWindowOpen) {
-  const std::vector<std::vector<int>> roads = {{}, {1005}, {1009}, {1004, 1020}, {1006, 1020},
-                                               {1007, 1020}};
+  const std::vector<std::vector<int>> roads = {{},           {1005},       {1009},
+                                               {1004, 1020}, {1006, 1020}, {1007, 1020}};
   for (const std::vector<int>& road : roads) {
     TempDataDir dir;
     HeadlessProgram program(dir.path());
@@ -314,22 +336,21 @@ const RoutingCase kRoutingCases[] = {
      ClickEffect::None, 0, 1},
     {"period in the skip table redraws only", 9, "menu9", RoutingCase::MenuCommand, 106,
      ClickEffect::None, 0, 1},
-    {"number button in the skip table redraws only", 9, "menu9", RoutingCase::ButtonCommand,
-     1016, ClickEffect::None, 0, 1},
-    {"number button in the trend graph repaints", 12, "menu_2", RoutingCase::ButtonCommand,
-     1015, ClickEffect::None, 1, 0},
+    {"number button in the skip table redraws only", 9, "menu9", RoutingCase::ButtonCommand, 1016,
+     ClickEffect::None, 0, 1},
+    {"number button in the trend graph repaints", 12, "menu_2", RoutingCase::ButtonCommand, 1015,
+     ClickEffect::None, 1, 0},
     {"period button repaints", 1, "menu1", RoutingCase::ButtonCommand, 720, ClickEffect::None, 1,
      0},
-    {"new ticket repaints", 10, "menu0", RoutingCase::ButtonCommand, 1019, ClickEffect::None, 1,
-     0},
+    {"new ticket repaints", 10, "menu0", RoutingCase::ButtonCommand, 1019, ClickEffect::None, 1, 0},
     {"click in the patterns redraws its rows", 6, "menu6", RoutingCase::Click, 0,
      ClickEffect::Redraw, 0, 1},
     {"click in the conjunction window repaints", 3, "menu3", RoutingCase::Click, 0,
      ClickEffect::Repaint, 1, 0},
     {"redraw asked by a window that has none does nothing", 3, "menu3", RoutingCase::Click, 0,
      ClickEffect::Redraw, 0, 0},
-    {"click a view ignores does nothing", 6, "menu6", RoutingCase::Click, 0, ClickEffect::None,
-     0, 0},
+    {"click a view ignores does nothing", 6, "menu6", RoutingCase::Click, 0, ClickEffect::None, 0,
+     0},
 };
 
 TEST(RoutingTest, ChoicesRepaintOrRedrawAtOnceAsTheWindowWants) {
@@ -339,8 +360,9 @@ TEST(RoutingTest, ChoicesRepaintOrRedrawAtOnceAsTheWindowWants) {
     HeadlessProgram program(dir.path());
     Calls calls;
     auto* main = static_cast<MainWindow*>(program.desktop().Windows().front());
-    auto window = std::make_unique<AnalysisWindow>(program.app(), *main, "Test", c.viewState,
-                                                   c.menu, std::make_unique<CountingView>(calls, c.effect));
+    auto window =
+        std::make_unique<AnalysisWindow>(program.app(), *main, "Test", c.viewState, c.menu,
+                                         std::make_unique<CountingView>(calls, c.effect));
     if (c.kind == RoutingCase::ButtonCommand) window->AddButton(c.id, "Test", 7, 395, 100, 40);
     AnalysisWindow& shown = static_cast<AnalysisWindow&>(program.app().Show(std::move(window)));
     program.desktop().Update();
@@ -415,11 +437,20 @@ struct MenuRoad {
 };
 
 const MenuRoad kMenuRoads[] = {
-    {"menum", {}},           {"menu1", {1000}},        {"menu2", {1001}},
-    {"menu3", {1002}},       {"menu4", {1003}},        {"menu5", {1004}},
-    {"menu6", {1005}},       {"menu7", {1006}},        {"menu8", {1007}},
-    {"menu9", {1008}},       {"menu0", {1009}},        {"menu_1", {1004, 1020}},
-    {"menu_2", {1007, 1020}}, {"menu_3", {1006, 1020}},
+    {"menum", {}},
+    {"menu1", {1000}},
+    {"menu2", {1001}},
+    {"menu3", {1002}},
+    {"menu4", {1003}},
+    {"menu5", {1004}},
+    {"menu6", {1005}},
+    {"menu7", {1006}},
+    {"menu8", {1007}},
+    {"menu9", {1008}},
+    {"menu0", {1009}},
+    {"menu_1", {1004, 1020}},
+    {"menu_2", {1007, 1020}},
+    {"menu_3", {1006, 1020}},
 };
 
 std::vector<std::string> TextsOf(const DialogResource& dialog) {
@@ -552,10 +583,9 @@ TEST(HelpTest, AboutBoxShowsTitleVersionAndIcon) {
   const std::optional<DialogView> about = program.desktop().OpenDialog();
   ASSERT_TRUE(about.has_value());
   EXPECT_EQ(about->caption, "About ");
-  EXPECT_EQ(about->texts,
-            (std::vector<std::string>{"Lumora 'Vantle 5' Lottery Analyzer",
-                                      "Version " + std::string(ProgramVersion()),
-                                      "for MS-Windows 3.0 and Up"}));
+  EXPECT_EQ(about->texts, (std::vector<std::string>{"Lumora 'Vantle 5' Lottery Analyzer",
+                                                    "Version " + std::string(ProgramVersion()),
+                                                    "for MS-Windows 3.0 and Up"}));
 
   // The icon stands at (62, 40) units of the box, drawn from the embedded "LU".
   const DialogBox box(*program.desktop().Windows().front(), DialogNamed("About"));
@@ -565,7 +595,8 @@ TEST(HelpTest, AboutBoxShowsTitleVersionAndIcon) {
   const int top = box.Body().top + 40 * kDialogUnit;
   int same = 0;
   for (int y = 0; y < icon.Height(); ++y) {
-    for (int x = 0; x < icon.Width(); ++x) same += screen.At(left + x, top + y) == icon.pixels.At(x, y);
+    for (int x = 0; x < icon.Width(); ++x)
+      same += screen.At(left + x, top + y) == icon.pixels.At(x, y);
   }
   EXPECT_EQ(same, icon.Width() * icon.Height());
 }

@@ -38,7 +38,7 @@ std::string ReadAll(const fs::path& file) {
 // Runs `argv` with the environment of the test minus the display, plus `extraEnv`, the given
 // standard input, and waits for it. Arguments go to execve as they are: no shell reads them.
 ProcessRun RunProgram(const std::vector<std::string>& argv, const std::string& input,
-               const std::vector<std::string>& extraEnv, const fs::path& scratch) {
+                      const std::vector<std::string>& extraEnv, const fs::path& scratch) {
   const fs::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
   std::ofstream(in, std::ios::binary) << input;
   std::vector<std::string> env;
@@ -83,8 +83,8 @@ class ProgramTest : public ::testing::Test {
   fs::path dataDir = scratch.path() / "data";
 
   ProcessRun Shot(const std::string& script, std::vector<std::string> extraArgs = {}) {
-    std::vector<std::string> argv = {LUMORA_SHOT_PATH, "--data-dir", dataDir.string(),
-                                     "--clock", "10:20:30.40"};
+    std::vector<std::string> argv = {LUMORA_SHOT_PATH, "--data-dir", dataDir.string(), "--clock",
+                                     "10:20:30.40"};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     argv.push_back("-");
     return RunProgram(argv, script, {}, scratch.path());
@@ -152,8 +152,8 @@ TEST_F(ProgramTest, ScriptErrorsStopTheRunNamingTheLine) {
   struct Case {
     std::string_view badLine;
   };
-  for (const Case& c : {Case{"button 9999"}, Case{"frobnicate 3"}, Case{"menu 617"},
-                        Case{"click 10"}}) {
+  for (const Case& c :
+       {Case{"button 9999"}, Case{"frobnicate 3"}, Case{"menu 617"}, Case{"click 10"}}) {
     SCOPED_TRACE(std::string(c.badLine));
     const ProcessRun run = Shot("state\n# a comment\n" + std::string(c.badLine) + "\nstate\n");
     EXPECT_EQ(run.exitCode, 2);
@@ -163,19 +163,19 @@ TEST_F(ProgramTest, ScriptErrorsStopTheRunNamingTheLine) {
 }
 
 TEST_F(ProgramTest, BadCommandLinesAreRefused) {
-  const ProcessRun badClock = RunProgram(
-      {LUMORA_SHOT_PATH, "--data-dir", dataDir.string(), "--clock", "25:99", "-"}, "state\n", {},
-      scratch.path());
+  const ProcessRun badClock =
+      RunProgram({LUMORA_SHOT_PATH, "--data-dir", dataDir.string(), "--clock", "25:99", "-"},
+                 "state\n", {}, scratch.path());
   EXPECT_EQ(badClock.exitCode, 2);
   EXPECT_NE(badClock.err.find("--clock"), std::string::npos) << badClock.err;
 
-  const ProcessRun noScript = RunProgram({LUMORA_SHOT_PATH, "--data-dir", dataDir.string()}, "", {},
-                                  scratch.path());
+  const ProcessRun noScript =
+      RunProgram({LUMORA_SHOT_PATH, "--data-dir", dataDir.string()}, "", {}, scratch.path());
   EXPECT_EQ(noScript.exitCode, 2) << noScript.err;
 
   const ProcessRun missing = RunProgram({LUMORA_SHOT_PATH, "--data-dir", dataDir.string(),
-                                  (scratch.path() / "no-such-script").string()},
-                                 "", {}, scratch.path());
+                                         (scratch.path() / "no-such-script").string()},
+                                        "", {}, scratch.path());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("no-such-script"), std::string::npos) << missing.err;
 }
