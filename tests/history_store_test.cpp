@@ -190,6 +190,8 @@ TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
 TEST_F(HistoryStoreTest, DefaultDataDirFollowsXdg) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const std::string saved = savedXdg ? savedXdg : "";
+  const char* savedHomeText = std::getenv("HOME");
+  const std::string savedHome = savedHomeText ? savedHomeText : "";
   ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
   EXPECT_EQ(DefaultDataDir(), fs::path("/somewhere/data/lumora"));
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
@@ -198,6 +200,7 @@ TEST_F(HistoryStoreTest, DefaultDataDirFollowsXdg) {
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultDataDir(), fs::path("/home/someone/.local/share/lumora"));
   if (savedXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  if (savedHomeText) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(HistoryStoreTest, SavesSurviveReopening) {
