@@ -54,6 +54,8 @@ TEST_F(CommandTableTest, StartsWithTheMainWindowOnly) {
   ASSERT_EQ(WindowCount(), 1u);
   EXPECT_EQ(Main().Caption(), "Lumora 'Vantle 5' Lottery Analyzer");
   EXPECT_EQ(Main().Menu()->name, "menum");
+  EXPECT_TRUE(HasStyle(Main().Style(), WindowStyle::SystemMenu));
+  EXPECT_TRUE(HasStyle(Main().Style(), WindowStyle::MinimiseBox));
   EXPECT_EQ(ButtonIds(Main()),
             (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
   EXPECT_TRUE(Main().DisabledMenuItems().empty());
@@ -149,6 +151,7 @@ TEST_F(CommandTableTest, EveryLaunchButtonOpensItsWindowAndExitReturns) {
     EXPECT_EQ(top.Menu()->name, c.menu);
     EXPECT_EQ(ButtonIds(top), c.buttons);
     EXPECT_EQ(top.Outer(), Main().Outer()) << "covers the main window exactly";
+    EXPECT_EQ(top.Style(), WindowStyle::Caption) << "left only through its own exit button";
     EXPECT_TRUE(top.DisabledMenuItems().empty());
     EXPECT_EQ(program.selection().ViewState, c.viewState);
     EXPECT_EQ(program.selection().PeriodIndex, c.opensOnYear ? 1 : 4);
