@@ -41,14 +41,15 @@ TEST(FrequencyScale, CountsZeroToSixOverTheLastFifteenDraws) {
   fixture::Counts counts{};
   counts[1] = 0;
   counts[2] = 6;
-  for (int n = 3; n <= kNumbers; ++n) counts[n] = n <= 9 ? 3 : 2;  // 7 x 3 + 26 x 2 = 73
+  for (int n = 3; n <= kNumbers; ++n) counts[n] = n <= 5 ? 3 : 2;  // 6 + 3 x 3 + 30 x 2 = 75
   YearTable table = fixture::TableOf(D(1, 2, 3, 4, 5));            // rows outside the period
   fixture::SetCounts(table, 246, 260, counts);
 
   const FrequencyResult r = ComputeFrequency(table, 5);
   EXPECT_EQ(r.NumberCount[1], 0);
   EXPECT_EQ(r.NumberCount[2], 6);
-  EXPECT_EQ(r.NumberCount[9], 3);
+  EXPECT_EQ(r.NumberCount[5], 3);
+  EXPECT_EQ(r.NumberCount[9], 2);
   EXPECT_EQ(r.BarScale, 55);
   EXPECT_EQ(r.LabelEvery, 1);
   ASSERT_EQ(r.markCount, 6);
