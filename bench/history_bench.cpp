@@ -98,8 +98,9 @@ std::vector<Draw> SampleDraws(int count) {
   draws.reserve(static_cast<std::size_t>(count));
   for (int j = 0; j < count; ++j) {
     const std::uint8_t first = static_cast<std::uint8_t>(1 + j % 31);
-    draws.push_back({first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2),
-                     static_cast<std::uint8_t>(first + 3), static_cast<std::uint8_t>(first + 4)});
+    draws.push_back({first, static_cast<std::uint8_t>(first + 1),
+                     static_cast<std::uint8_t>(first + 2), static_cast<std::uint8_t>(first + 3),
+                     static_cast<std::uint8_t>(first + 4)});
   }
   return draws;
 }
@@ -150,8 +151,9 @@ void BM_StoreNewDrawDurably(benchmark::State& state) {
   for (auto _ : state) {
     const long before = gSyncs;
     const std::uint8_t first = static_cast<std::uint8_t>(1 + j++ % 31);
-    const Draw draw{first, static_cast<std::uint8_t>(first + 1), static_cast<std::uint8_t>(first + 2),
-                    static_cast<std::uint8_t>(first + 3), static_cast<std::uint8_t>(first + 4)};
+    const Draw draw{first, static_cast<std::uint8_t>(first + 1),
+                    static_cast<std::uint8_t>(first + 2), static_cast<std::uint8_t>(first + 3),
+                    static_cast<std::uint8_t>(first + 4)};
     if (!store->StoreDraw(history, table, kYearRows, draw).ok()) {
       state.SkipWithError("a save failed");
       return;

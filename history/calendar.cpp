@@ -113,7 +113,8 @@ int MonthStartWeekday(int year, int month) {
     m = month + 12;
   }
   const int century = y > 2000 ? 1 : 0;
-  const int w = static_cast<int>(std::trunc(1.25 * y)) + static_cast<int>(std::trunc(2.59 * (m - 2))) -
+  const int w = static_cast<int>(std::trunc(1.25 * y)) +
+                static_cast<int>(std::trunc(2.59 * (m - 2))) -
                 century * static_cast<int>(std::trunc(0.01 * (y - 2000)));
   return (w % 7) + 1;
 }

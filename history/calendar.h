@@ -17,9 +17,9 @@ struct Date {
   friend bool operator==(const Date&, const Date&) = default;
 };
 
-extern const std::array<std::string_view, 7> WeekdayNames;   // "Sunday".."Saturday"
-extern const std::array<std::string_view, 13> MonthNames;    // 1..12
-extern const std::array<int, 13> MonthDays;                  // 1..12, February 28
+extern const std::array<std::string_view, 7> WeekdayNames;  // "Sunday".."Saturday"
+extern const std::array<std::string_view, 13> MonthNames;   // 1..12
+extern const std::array<int, 13> MonthDays;                 // 1..12, February 28
 
 // Date of draw index k (0 = Friday October 11, 1991): twice weekly to January 7, 1994,
 // then Monday to Friday. Leap years follow the Gregorian rule.

@@ -20,7 +20,9 @@ const Draw& YearRow(const YearTable& table, int t) {
   return table[static_cast<std::size_t>(t)];
 }
 
-int RowToArchiveIndex(const DrawHistory& history, int t) { return DrawCount(history) - kYearRows + t; }
+int RowToArchiveIndex(const DrawHistory& history, int t) {
+  return DrawCount(history) - kYearRows + t;
+}
 
 YearTable BuildYearTable(const DrawHistory& history) {
   assert(history.RingPos >= 1 && history.RingPos <= kRingSize);
@@ -63,7 +65,8 @@ bool IsValidDraw(const Draw& draw) {
 
 Status CheckDrawToStore(const DrawHistory& history, int t, const Draw& numbers) {
   if (t < 1 || t > kYearRows) {
-    return Error{"Row " + std::to_string(t) + " is not a row of the last 260 draws or the next draw."};
+    return Error{"Row " + std::to_string(t) +
+                 " is not a row of the last 260 draws or the next draw."};
   }
   if (IsPlaceholder(numbers) || !IsValidDraw(numbers)) {
     return Error{"A draw to save must be five different numbers from 1 to 35."};

@@ -15,7 +15,7 @@ using Draw = std::array<std::uint8_t, 5>;
 
 inline constexpr int kNumbers = 35;
 inline constexpr int kRingSize = 260;
-inline constexpr int kYearRows = 261;  // rows 1..260 the last 260 draws, 261 the next draw
+inline constexpr int kYearRows = 261;        // rows 1..260 the last 260 draws, 261 the next draw
 inline constexpr int kMaxDrawCount = 32767;  // DrawCount is 16-bit signed
 inline constexpr int kPeriods = 6;
 
@@ -32,8 +32,8 @@ constexpr bool DrawHolds(const Draw& draw, int n) {
 }
 
 struct DrawHistory {
-  std::uint16_t RingPos = 0;    // slot 1..260 holding the newest draw
-  std::uint8_t RingCycles = 0;  // times the ring wrapped from slot 260 to 1
+  std::uint16_t RingPos = 0;                     // slot 1..260 holding the newest draw
+  std::uint8_t RingCycles = 0;                   // times the ring wrapped from slot 260 to 1
   std::array<Draw, kRingSize + 1> RecentRing{};  // slots 1..260; slot 0 unused
   std::vector<Draw> DrawArchive;                 // index 0 is the first draw of the game
 };

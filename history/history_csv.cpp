@@ -163,8 +163,8 @@ Error TooManyDraws(int line) {
 
 Result<std::vector<Draw>> ParseCanonical(const std::vector<Line>& lines) {
   if (lines.front().text != kCsvHeader) {
-    return LineError(lines.front().number,
-                     "the header must be " + Quoted(kCsvHeader) + ", not " + Quoted(lines.front().text));
+    return LineError(lines.front().number, "the header must be " + Quoted(kCsvHeader) + ", not " +
+                                               Quoted(lines.front().text));
   }
   std::vector<Draw> draws;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -187,9 +187,9 @@ Result<std::vector<Draw>> ParseCanonical(const std::vector<Line>& lines) {
     if (!day) return LineError(line.number, Quoted(fields[1]) + " is not a date (YYYY-MM-DD)");
     const std::string drawDay = IsoDate(DrawDate(expected));
     if (fields[1] != drawDay) {
-      return LineError(line.number, "the date " + std::string(fields[1]) + " is not the date of draw " +
-                                        std::to_string(expected) + ", which is " +
-                                        DrawDateText(expected));
+      return LineError(line.number, "the date " + std::string(fields[1]) +
+                                        " is not the date of draw " + std::to_string(expected) +
+                                        ", which is " + DrawDateText(expected));
     }
     Result<Draw> draw = ParseNumbers(line, &fields[2]);
     if (!draw) return Error{draw.message()};
@@ -219,13 +219,14 @@ Result<std::vector<Draw>> ParsePublished(const std::vector<Line>& lines) {
     if (static_cast<int>(dated.size()) >= kMaxDrawCount) return TooManyDraws(line.number);
     const std::vector<std::string_view> tokens = SplitTokens(line.text);
     if (tokens.size() != 6) {
-      return LineError(line.number,
-                       "expected a date and five numbers, found " + std::to_string(tokens.size()) +
-                           (tokens.size() == 1 ? " field" : " fields"));
+      return LineError(line.number, "expected a date and five numbers, found " +
+                                        std::to_string(tokens.size()) +
+                                        (tokens.size() == 1 ? " field" : " fields"));
     }
     const auto day = ParsePublishedDay(tokens[0]);
     if (!day) {
-      return LineError(line.number, Quoted(tokens[0]) + " is not a date (YYYY-MM-DD or MM/DD/YYYY)");
+      return LineError(line.number,
+                       Quoted(tokens[0]) + " is not a date (YYYY-MM-DD or MM/DD/YYYY)");
     }
     const auto index = DrawIndexOf(day->year, day->month, day->day);
     if (!index) {
@@ -258,9 +259,10 @@ Result<std::vector<Draw>> ParsePublished(const std::vector<Line>& lines) {
   for (const DatedDraw& entry : dated) {
     const int expected = static_cast<int>(draws.size());
     if (entry.index != expected) {
-      return LineError(entry.line, "the draw of " + DrawDateText(expected) +
-                                       " is missing before this line's draw: the draws must run "
-                                       "from the first draw, Friday October 11, 1991, without a gap");
+      return LineError(entry.line,
+                       "the draw of " + DrawDateText(expected) +
+                           " is missing before this line's draw: the draws must run "
+                           "from the first draw, Friday October 11, 1991, without a gap");
     }
     draws.push_back(entry.draw);
   }

@@ -72,7 +72,9 @@ using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
 
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Statement(sqlite3* db, const char* sql) {
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -132,16 +134,17 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
   {
     Statement version(db, "PRAGMA user_version");
     if (!version.ok() || sqlite3_step(version.get()) != SQLITE_ROW) {
-      return Error{Refusal(file, "it is not a readable SQLite database (" + SqliteMessage(db) + ")")};
+      return Error{
+          Refusal(file, "it is not a readable SQLite database (" + SqliteMessage(db) + ")")};
     }
     const int found = sqlite3_column_int(version.get(), 0);
     if (found > kSchemaVersion) {
-      return Error{Refusal(file, "it was written by a newer Lumora (schema version " +
-                                     std::to_string(found) + ")")};
+      return Error{Refusal(
+          file, "it was written by a newer Lumora (schema version " + std::to_string(found) + ")")};
     }
     if (found != kSchemaVersion) {
-      return Error{Refusal(file, "it is not a Lumora history (schema version " +
-                                     std::to_string(found) + ")")};
+      return Error{Refusal(
+          file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
     }
   }
   // A STRICT table whose number columns are INTEGER NOT NULL holds nothing but whole numbers
@@ -190,7 +193,8 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
     }
     if (!inRange || !IsValidDraw(draw)) {
       std::string numbers;
-      for (sqlite3_int64 value : values) numbers += (numbers.empty() ? "" : ", ") + std::to_string(value);
+      for (sqlite3_int64 value : values)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(value);
       return Error{Refusal(file, where() + " (draw index " + std::to_string(index) + ") holds " +
                                      numbers +
                                      ", not five different numbers from 1 to 35 or five zeros")};
@@ -203,7 +207,8 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
   }
   if (static_cast<int>(draws.size()) < kRingSize) {
     return Error{Refusal(file, "it holds " + std::to_string(draws.size()) +
-                                   " draws; a history holds at least " + std::to_string(kRingSize))};
+                                   " draws; a history holds at least " +
+                                   std::to_string(kRingSize))};
   }
   return draws;
 }
@@ -246,7 +251,8 @@ Status CreateHistoryFile(const std::filesystem::path& file, const std::vector<Dr
     } else {
       written = WriteNewHistory(db->get(), draws);
     }
-    if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK) written = Error{"closing failed"};
+    if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
+      written = Error{"closing failed"};
   }
   if (written.ok() && ::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
     // A file system without hard links: a plain rename, checked just before.
@@ -308,8 +314,8 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   if (!std::filesystem::exists(file, error)) {
     std::filesystem::create_directories(dataDir, error);
     if (error) {
-      return Error{"Could not create the data folder " + dataDir.string() + ": " +
-                   error.message() + "."};
+      return Error{"Could not create the data folder " + dataDir.string() + ": " + error.message() +
+                   "."};
     }
     if (Status created = CreateHistoryFile(file, BuiltInDraws(), options.vfs); !created) {
       return Error{created.message()};
@@ -328,8 +334,8 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   // A file that may not be written opens read-only; saves then fail and say why. Switching it
   // to the write-ahead log would fail too, so it stays as it is.
   if (!sqlite3_db_readonly(writer->get(), "main") && !Exec(writer->get(), kWriterPragmas)) {
-    return Error{"Could not prepare " + file.string() + " for saving: " +
-                 SqliteMessage(writer->get()) + "."};
+    return Error{"Could not prepare " + file.string() +
+                 " for saving: " + SqliteMessage(writer->get()) + "."};
   }
   return HistoryStore(writer->release(), file, std::move(*draws));
 }
@@ -415,7 +421,8 @@ Status HistoryStore::ReplaceAll(const std::vector<Draw>& draws) {
   std::filesystem::remove(backupTemp, ignored);
   std::string failure;
   {
-    Result<DbHandle> copy = OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Result<DbHandle> copy =
+        OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (!copy) {
       failure = copy.message();
     } else {
@@ -427,7 +434,8 @@ Status HistoryStore::ReplaceAll(const std::vector<Draw>& draws) {
         sqlite3_backup_finish(backupJob);
         if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
       }
-      if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK) failure = "closing failed";
+      if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK)
+        failure = "closing failed";
     }
   }
   if (failure.empty() && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {

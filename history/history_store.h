@@ -38,7 +38,8 @@ class HistoryStore {
   // Opens dataDir/history.sqlite3, creating the directory and the database from the built-in
   // history when there is none. A file that fails validation is refused and left unchanged.
   static Result<HistoryStore> Open(const std::filesystem::path& dataDir);
-  static Result<HistoryStore> Open(const std::filesystem::path& dataDir, const StoreOptions& options);
+  static Result<HistoryStore> Open(const std::filesystem::path& dataDir,
+                                   const StoreOptions& options);
   HistoryStore(HistoryStore&&) noexcept;
   HistoryStore& operator=(HistoryStore&&) noexcept;
   ~HistoryStore();

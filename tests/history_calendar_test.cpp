@@ -91,8 +91,8 @@ TEST(DrawDate, AgreesWithTheFourthYearRuleUntilMarch2100AndThenStaysGregorian) {
   for (int k = 0; k < kMaxDrawCount + 1; ++k) {
     const Date date = DrawDate(k);
     const Date old = FourthYearRuleDate(k);
-    const bool before2100March = old.year < 2100 || (old.year == 2100 && old.month <= 2 &&
-                                                     old.day <= 28);
+    const bool before2100March =
+        old.year < 2100 || (old.year == 2100 && old.month <= 2 && old.day <= 28);
     if (before2100March) {
       ASSERT_EQ(date, old) << "draw " << k;
     } else if (firstDifference < 0 && !(date == old)) {
@@ -135,12 +135,12 @@ TEST(DrawIndexOf, DaysWithoutADraw) {
     int year, month, day;
   };
   const Case cases[] = {
-      {1991, 10, 8},   // a Tuesday before the first draw
-      {1991, 10, 12},  // Saturday
-      {1991, 10, 14},  // Monday of the twice-weekly years
-      {1994, 1, 8},    {1994, 1, 9},  // the weekend between the two schedules
-      {1997, 2, 30},   // no such day
-      {1996, 13, 1},   {1997, 3, 1},  // Saturday
+      {1991, 10, 8},                 // a Tuesday before the first draw
+      {1991, 10, 12},                // Saturday
+      {1991, 10, 14},                // Monday of the twice-weekly years
+      {1994, 1, 8},   {1994, 1, 9},  // the weekend between the two schedules
+      {1997, 2, 30},                 // no such day
+      {1996, 13, 1},  {1997, 3, 1},  // Saturday
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -193,7 +193,8 @@ TEST(SelectionTexts, DateAndRange) {
   for (int k = 235; k < 2000; ++k) {
     if (SelectedDateText(k).size() == 28) {
       ++longest;
-      EXPECT_EQ(SelectedRangeText(k), SelectedDateText(k) + "  (" + std::to_string(k + 1) + " Draws)");
+      EXPECT_EQ(SelectedRangeText(k),
+                SelectedDateText(k) + "  (" + std::to_string(k + 1) + " Draws)");
     }
   }
   EXPECT_GT(longest, 0);

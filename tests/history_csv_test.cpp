@@ -1,5 +1,7 @@
 // CSV in and out: the canonical form round trip, results as lotteries publish them, and the
 // refusals with the line each names.
+#include "history/history_csv.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "history/calendar.h"
-#include "history/history_csv.h"
 #include "tests/history_fixture.h"
 
 namespace lumora {
@@ -86,7 +87,8 @@ TEST(HistoryCsv, LargestHistoryFitsAndOneMoreDoesNot) {
   Result<std::vector<Draw>> largest = ParseHistoryCsv(Canonical(kMaxDrawCount));
   ASSERT_TRUE(largest.ok()) << largest.message();
   EXPECT_EQ(largest->size(), static_cast<std::size_t>(kMaxDrawCount));
-  std::string tooMany = Canonical(kMaxDrawCount) + "32767," + IsoDate(DrawDate(32767)) + ",1,2,3,4,5\n";
+  std::string tooMany =
+      Canonical(kMaxDrawCount) + "32767," + IsoDate(DrawDate(32767)) + ",1,2,3,4,5\n";
   Result<std::vector<Draw>> refused = ParseHistoryCsv(tooMany);
   ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused.message().starts_with("line 32769: ")) << refused.message();
@@ -140,8 +142,8 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
   const Refusal cases[] = {
       {"bad header", CanonicalWithLine(300, 1, "index,date,n1,n2,n3,n4"), 1, "header"},
       {"header misspelt", CanonicalWithLine(300, 1, "idx,date,n1,n2,n3,n4,n5"), 1, "header"},
-      {"header missing", Join(std::vector(canonicalLines.begin() + 1, canonicalLines.end())),
-       1, "header"},
+      {"header missing", Join(std::vector(canonicalLines.begin() + 1, canonicalLines.end())), 1,
+       "header"},
       {"gap in indices", CanonicalWithLine(300, 12, "11,1991-11-26,1,2,3,4,5"), 12, "index 11"},
       {"date off the schedule", CanonicalWithLine(300, 11, "9,1991-11-06,1,2,3,4,5"), 11,
        "not the date of draw 9"},
@@ -149,9 +151,11 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
       {"duplicate number", CanonicalWithLine(300, 20, CanonicalLine(18, "4,9,9,20,31")), 20,
        "9 appears twice"},
       {"36", CanonicalWithLine(300, 300, CanonicalLine(298, "1,2,3,4,36")), 300, "\"36\""},
-      {"zero among numbers", CanonicalWithLine(300, 2, CanonicalLine(0, "0,2,3,4,5")), 2, "five zeros"},
+      {"zero among numbers", CanonicalWithLine(300, 2, CanonicalLine(0, "0,2,3,4,5")), 2,
+       "five zeros"},
       {"four numbers", CanonicalWithLine(300, 5, "3,1991-10-22,1,2,3,4"), 5, "expected 7 fields"},
-      {"letters for a number", CanonicalWithLine(300, 5, CanonicalLine(3, "1,2,x,4,5")), 5, "\"x\""},
+      {"letters for a number", CanonicalWithLine(300, 5, CanonicalLine(3, "1,2,x,4,5")), 5,
+       "\"x\""},
       {"too few draws", Canonical(259), 260, "at least 260"},
       {"published: gap names the missing date", Join(gap), 101, missing.c_str()},
       {"published: gap in any order", Join(shuffledGap), 199, missing.c_str()},
@@ -161,8 +165,8 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
       {"published: six numbers", "1991-10-11,1,2,3,4,5,6\n", 1, "found 7 fields"},
       {"published: too few draws", Join(std::vector(published.begin(), published.begin() + 259)),
        259, "at least 260"},
-      {"published: missing first draw",
-       Join(std::vector(published.begin() + 1, published.end())), 1, "1991-10-11"},
+      {"published: missing first draw", Join(std::vector(published.begin() + 1, published.end())),
+       1, "1991-10-11"},
       {"empty", "", 1, "no draws"},
   };
   for (const Refusal& c : cases) {

@@ -57,7 +57,8 @@ inline void ExpectConsistent(const DrawHistory& history, const YearTable& table)
         << "ring slot of draw " << j;
   }
   for (int t = 1; t <= kRingSize; ++t) {
-    EXPECT_EQ(YearRow(table, t), ArchiveDraw(history, RowToArchiveIndex(history, t))) << "row " << t;
+    EXPECT_EQ(YearRow(table, t), ArchiveDraw(history, RowToArchiveIndex(history, t)))
+        << "row " << t;
   }
   EXPECT_EQ(YearRow(table, kYearRows), Draw{});
 }

@@ -1,11 +1,12 @@
 // The SQLite store through real files in a temporary folder: first start, round trips, refused
 // files left byte for byte, saves that fail, import replacement, and the data lock.
+#include "history/history_store.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <string>
 
 #include "history/data_lock.h"
-#include "history/history_store.h"
 #include "tests/history_fixture.h"
 
 namespace lumora {
@@ -71,11 +71,15 @@ struct FaultVfs {
   static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
   }
-  static int Sync(sqlite3_file* f, int flags) { return RealOf(f)->pMethods->xSync(RealOf(f), flags); }
+  static int Sync(sqlite3_file* f, int flags) {
+    return RealOf(f)->pMethods->xSync(RealOf(f), flags);
+  }
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     return RealOf(f)->pMethods->xFileSize(RealOf(f), size);
   }
-  static int Lock(sqlite3_file* f, int level) { return RealOf(f)->pMethods->xLock(RealOf(f), level); }
+  static int Lock(sqlite3_file* f, int level) {
+    return RealOf(f)->pMethods->xLock(RealOf(f), level);
+  }
   static int Unlock(sqlite3_file* f, int level) {
     return RealOf(f)->pMethods->xUnlock(RealOf(f), level);
   }
@@ -107,10 +111,25 @@ struct FaultVfs {
   static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
   // In the order of sqlite3_io_methods, version 3.
-  static constexpr sqlite3_io_methods kMethods = {
-      3,        Close,  Read,   Write,  Truncate,   Sync,     FileSize, Lock,    Unlock,
-      CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock,
-      ShmBarrier, ShmUnmap, Fetch, Unfetch};
+  static constexpr sqlite3_io_methods kMethods = {3,
+                                                  Close,
+                                                  Read,
+                                                  Write,
+                                                  Truncate,
+                                                  Sync,
+                                                  FileSize,
+                                                  Lock,
+                                                  Unlock,
+                                                  CheckReservedLock,
+                                                  FileControl,
+                                                  SectorSize,
+                                                  DeviceCharacteristics,
+                                                  ShmMap,
+                                                  ShmLock,
+                                                  ShmBarrier,
+                                                  ShmUnmap,
+                                                  Fetch,
+                                                  Unfetch};
 };
 
 std::string ReadBytes(const fs::path& file) {
@@ -181,8 +200,7 @@ TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
   EXPECT_EQ(draws->size(), 1053u);
   // Nothing is left of the creation but the database (and, while open, its log).
   for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
-    EXPECT_TRUE(entry.path().filename().string().starts_with("history.sqlite3"))
-        << entry.path();
+    EXPECT_TRUE(entry.path().filename().string().starts_with("history.sqlite3")) << entry.path();
     EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
   }
 }
@@ -396,6 +414,34 @@ TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
   EXPECT_FALSE(store->ReplaceAll(bad).ok());
   EXPECT_FALSE(store->ReplaceAll(DrawsWith(259)).ok());
   EXPECT_EQ(*store->Load(), replacement);
+}
+
+TEST_F(HistoryStoreTest, SavedDrawSurvivesTheProgramDyingAfterTheSave) {
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The program saves one new draw and one correction, then dies without closing anything.
+    Result<HistoryStore> store = HistoryStore::Open(dir_);
+    if (!store.ok()) ::_exit(2);
+    DrawHistory history = HistoryFromDraws(*store->Load());
+    YearTable table = BuildYearTable(history);
+    const bool saved = store->StoreDraw(history, table, 261, Draw{5, 6, 7, 8, 9}).ok() &&
+                       store->StoreDraw(history, table, 200, Draw{1, 12, 23, 34, 35}).ok();
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<Draw> expected = BuiltInDraws();
+  expected.push_back(Draw{5, 6, 7, 8, 9});
+  expected[1054 - 261 + 200] = Draw{1, 12, 23, 34, 35};  // row 200 once the new draw is in
+  StoreOptions options;
+  options.readOnly = true;
+  Result<HistoryStore> reader = HistoryStore::Open(dir_, options);
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  EXPECT_EQ(*reader->Load(), expected);
+  EXPECT_EQ(LoadFrom(dir_), expected);
 }
 
 TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {

@@ -1,8 +1,7 @@
 // lumora-data as a user runs it: output, exit codes and messages of its three commands.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +62,8 @@ TEST_F(LumoraDataTest, ExportImportCheckRoundTrip) {
   EXPECT_NE(exported.out.find("\n1052,1997-02-26,"), std::string::npos);
 
   const fs::path csv = root_ / "history.csv";
-  ASSERT_EQ(Data("export --data-dir " + (root_ / "fresh").string() + " -o " + csv.string()).exitCode, 0);
+  ASSERT_EQ(
+      Data("export --data-dir " + (root_ / "fresh").string() + " -o " + csv.string()).exitCode, 0);
   EXPECT_EQ(ReadBytes(csv), exported.out);
   const std::string other = (root_ / "other").string();
   const ToolRun imported = Data("import " + csv.string() + " --data-dir " + other);
@@ -89,7 +89,8 @@ TEST_F(LumoraDataTest, RefusalsExitWithOneAndWriteNothing) {
   ASSERT_TRUE(program.ok());
   const ToolRun locked = Data("import " + (root_ / "good.csv").string() + " --data-dir " + dir);
   EXPECT_EQ(locked.exitCode, 1);
-  EXPECT_NE(locked.err.find("is in use by another Lumora program"), std::string::npos) << locked.err;
+  EXPECT_NE(locked.err.find("is in use by another Lumora program"), std::string::npos)
+      << locked.err;
 
   EXPECT_EQ(Data("import").exitCode, 1);
   EXPECT_EQ(Data("frobnicate").exitCode, 1);

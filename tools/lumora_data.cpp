@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   CLI::App* exportCommand = app.add_subcommand("export", "Write the history as CSV");
   std::string outputFile;
   exportCommand->add_option("--data-dir", dataDir, dataDirHelp);
-  exportCommand->add_option("-o,--output", outputFile, "CSV file to write (default: standard output)");
+  exportCommand->add_option("-o,--output", outputFile,
+                            "CSV file to write (default: standard output)");
 
   CLI::App* importCommand =
       app.add_subcommand("import", "Replace the history with a CSV file, all or nothing");
