@@ -12,83 +12,75 @@
 namespace lumora {
 namespace {
 
-struct ButtonSpec {
-  int id;
-  std::string_view caption;
-  int x, y, width, height;
-};
-
 // The button rows along the bottom of the windows.
 constexpr int kRowY = 395, kRowHeight = 40;
 
-constexpr ButtonSpec kPeriodButtons[] = {
+constexpr ButtonPlace kPeriodButtons[] = {
     {717, "Year", 7, kRowY, 104, kRowHeight},       {718, "6 Months", 111, kRowY, 104, kRowHeight},
     {719, "3 Months", 215, kRowY, 104, kRowHeight}, {720, "6 Weeks", 319, kRowY, 104, kRowHeight},
     {721, "3 Weeks", 423, kRowY, 104, kRowHeight},  {1013, "Exit", 527, kRowY, 105, kRowHeight},
 };
-constexpr ButtonSpec kRegressionButtons[] = {
+constexpr ButtonPlace kRegressionButtons[] = {
     {1015, "Number DOWN", 7, kRowY, 208, kRowHeight},
     {1016, "Number UP", 215, kRowY, 208, kRowHeight},
     {1013, "Exit", 423, kRowY, 209, kRowHeight},
 };
-constexpr ButtonSpec kNumberDnButtons[] = {
+constexpr ButtonPlace kNumberDnButtons[] = {
     {1015, "Number DN", 7, kRowY, 208, kRowHeight},
     {1016, "Number UP", 215, kRowY, 208, kRowHeight},
     {1013, "Exit", 423, kRowY, 209, kRowHeight},
 };
-constexpr ButtonSpec kTrendGraphButtons[] = {
+constexpr ButtonPlace kTrendGraphButtons[] = {
     {1015, "Number DN", 7, kRowY, 208, kRowHeight},
     {1016, "Number UP", 215, kRowY, 208, kRowHeight},
     {1017, "Exit", 423, kRowY, 209, kRowHeight},
 };
-constexpr ButtonSpec kExitOnly[] = {{1013, "Exit", 7, kRowY, 625, kRowHeight}};
-constexpr ButtonSpec kRandomButtons[] = {
+constexpr ButtonPlace kExitOnly[] = {{1013, "Exit", 7, kRowY, 625, kRowHeight}};
+constexpr ButtonPlace kRandomButtons[] = {
     {1019, "Generate New Random Numbers", 7, 386, 410, 50},
     {1013, "Exit", 417, 386, 215, 50},
 };
-constexpr ButtonSpec kFrequencyChartButtons[] = {{1017, "Exit", 403, 396, 230, 40}};
+constexpr ButtonPlace kFrequencyChartButtons[] = {{1017, "Exit", 403, 396, 230, 40}};
 
 enum class Period { Kept, StartsOnYear };  // windows with a period choice open on the past year
 
-struct WindowSpec {
+struct WindowLayout {
   std::string_view caption;
   std::int16_t viewState;
   std::string_view menu;
-  std::span<const ButtonSpec> buttons;
+  std::span<const ButtonPlace> buttons;
   Period period;
   std::unique_ptr<AnalysisView> (*makeView)();
 };
 
-constexpr WindowSpec kFrequency{
+constexpr WindowLayout kFrequency{
     "Frequency Analyzer", 1, "menu1", kPeriodButtons, Period::StartsOnYear, &MakeFrequencyView};
-constexpr WindowSpec kRegression{
+constexpr WindowLayout kRegression{
     "Regression Analyzer", 2, "menu2", kRegressionButtons, Period::Kept, &MakeRegressionView};
-constexpr WindowSpec kConjunction{
+constexpr WindowLayout kConjunction{
     "Conjunction Analyzer", 3, "menu3", kPeriodButtons, Period::StartsOnYear, &MakeConjunctionView};
-constexpr WindowSpec kOverdue{"'OVERDUE' Chart", 4, "menu4", kExitOnly, Period::Kept,
-                              &MakeOverdueView};
-constexpr WindowSpec kPatterns{"Patterns", 6, "menu6", kExitOnly, Period::Kept, &MakePatternsView};
-constexpr WindowSpec kSkipTable{
+constexpr WindowLayout kOverdue{"'OVERDUE' Chart", 4, "menu4", kExitOnly, Period::Kept,
+                                &MakeOverdueView};
+constexpr WindowLayout kPatterns{"Patterns",       6, "menu6", kExitOnly, Period::Kept,
+                                 &MakePatternsView};
+constexpr WindowLayout kSkipTable{
     "Skipping Habit Table", 9, "menu9", kNumberDnButtons, Period::StartsOnYear, &MakeSkipTableView};
-constexpr WindowSpec kRandom{"Random Numbers Generator", 10, "menu0", kRandomButtons, Period::Kept,
-                             &MakeRandomTicketView};
-constexpr WindowSpec kFrequencyChart{"Frequency Chart",      11,           "menu_1",
-                                     kFrequencyChartButtons, Period::Kept, &MakeFrequencyChartView};
-constexpr WindowSpec kTrendGraph{"Trend Graph",      12,           "menu_2",
-                                 kTrendGraphButtons, Period::Kept, &MakeTrendGraphView};
+constexpr WindowLayout kRandom{
+    "Random Numbers Generator", 10, "menu0", kRandomButtons, Period::Kept, &MakeRandomTicketView};
+constexpr WindowLayout kFrequencyChart{
+    "Frequency Chart", 11, "menu_1", kFrequencyChartButtons, Period::Kept, &MakeFrequencyChartView};
+constexpr WindowLayout kTrendGraph{"Trend Graph",      12,           "menu_2",
+                                   kTrendGraphButtons, Period::Kept, &MakeTrendGraphView};
 
 constexpr std::int16_t kPatternsView = 6;
 constexpr std::int16_t kSkipTableView = 9;
 
 std::unique_ptr<MainWindow> MakeAnalysisWindow(App& app, MainWindow& parent,
-                                               const WindowSpec& spec) {
-  auto window = std::make_unique<AnalysisWindow>(app, parent, std::string(spec.caption),
-                                                 spec.viewState, spec.menu, spec.makeView());
-  for (const ButtonSpec& button : spec.buttons) {
-    window->AddButton(button.id, std::string(button.caption), button.x, button.y, button.width,
-                      button.height);
-  }
-  if (spec.period == Period::StartsOnYear) app.selection().PeriodIndex = 1;
+                                               const WindowLayout& layout) {
+  auto window =
+      std::make_unique<AnalysisWindow>(app, parent, std::string(layout.caption), layout.viewState,
+                                       layout.menu, layout.buttons, layout.makeView());
+  if (layout.period == Period::StartsOnYear) app.selection().PeriodIndex = 1;
   return window;
 }
 
@@ -96,10 +88,12 @@ std::unique_ptr<MainWindow> MakeAnalysisWindow(App& app, MainWindow& parent,
 
 AnalysisWindow::AnalysisWindow(App& app, MainWindow& parent, std::string caption,
                                std::int16_t viewState, std::string_view menuName,
+                               std::span<const ButtonPlace> buttons,
                                std::unique_ptr<AnalysisView> view)
     : MainWindow(app, parent, std::move(caption)), view_(std::move(view)), viewState_(viewState) {
   assert(view_ != nullptr);
   app.selection().ViewState = viewState;
+  AddButtons(buttons);
   SetMenu(MenuNamed(menuName));
 }
 

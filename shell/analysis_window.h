@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "analyses/analysis_view.h"
@@ -12,9 +13,10 @@ namespace lumora {
 
 class AnalysisWindow : public MainWindow {
  public:
-  // Sets ViewState, loads the menu resource `menuName`; buttons are added by the maker.
+  // Sets ViewState, creates `buttons` in their order and loads the menu resource `menuName`.
   AnalysisWindow(App& app, MainWindow& parent, std::string caption, std::int16_t viewState,
-                 std::string_view menuName, std::unique_ptr<AnalysisView> view);
+                 std::string_view menuName, std::span<const ButtonPlace> buttons,
+                 std::unique_ptr<AnalysisView> view);
 
   void Paint(Canvas& canvas) override;
   void OnLeftDown(int x, int y) override;

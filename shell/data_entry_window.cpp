@@ -121,11 +121,14 @@ void DataEntryWindow::Paint(Canvas& canvas) {
   }
   canvas.SetTextColour(palette::DarkBlue);
   char text[8];
-  for (int n = 1; n <= kNumbers; ++n) {
-    DrawOutline(canvas, entry_grid::CellBox(n), kCellBorderWidth, palette::DarkBlue);
-    std::snprintf(text, sizeof text, "%2d", n);
-    const Point at = CellTextAt(n);
-    canvas.DrawText(at.x, at.y, text);
+  for (int r = 0; r < entry_grid::kRows; ++r) {
+    for (int c = 0; c < entry_grid::kColumns; ++c) {
+      const int n = entry_grid::kRows * c + r + 1;
+      DrawOutline(canvas, entry_grid::CellBox(n), kCellBorderWidth, palette::DarkBlue);
+      std::snprintf(text, sizeof text, "%2d", n);
+      const Point at = CellTextAt(n);
+      canvas.DrawText(at.x, at.y, text);
+    }
   }
   UpdateEntry(canvas);
 }

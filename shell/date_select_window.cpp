@@ -52,32 +52,26 @@ const DateSelectLayout& LayoutOf(DateSelectKind kind) {
   return kLayouts[0];
 }
 
-struct ButtonPlace {
-  int id;
-  std::string_view caption;  // empty: the window's follow-on caption
-  int x, y, width, height;
+// Which of the windows has a button: the data-entry window has no "First Entered Draw", and its
+// "Last Entered Draw" takes both places.
+enum class In { All, Archives, DataEntry };
+
+struct DateSelectButton {
+  ButtonPlace place;  // an empty caption stands for the window's follow-on caption
+  In in;
 };
 
 // In creation order, which is also the order Tab moves the focus in.
-constexpr std::array<ButtonPlace, 8> kArchiveButtons{{
-    {command::OpenFollowOn, "", 318, 310, 310, 60},
-    {command::AnalysisExit, "Exit", 318, 370, 310, 60},
-    {kStepBack, "1 Draw Back", 10, 310, 150, 40},
-    {kEightBack, "8 Draws Back", 10, 350, 150, 40},
-    {kFirstDraw, "First Entered Draw", 10, 390, 150, 40},
-    {kStepAhead, "1 Draw Ahead", 160, 310, 150, 40},
-    {kEightAhead, "8 Draws Ahead", 160, 350, 150, 40},
-    {kLastDraw, "Last Entered Draw", 160, 390, 150, 40},
-}};
-// The data-entry window has no "First Entered Draw"; "Last Entered Draw" takes both places.
-constexpr std::array<ButtonPlace, 7> kEntryButtons{{
-    {command::OpenFollowOn, "", 318, 310, 310, 60},
-    {command::AnalysisExit, "Exit", 318, 370, 310, 60},
-    {kStepBack, "1 Draw Back", 10, 310, 150, 40},
-    {kEightBack, "8 Draws Back", 10, 350, 150, 40},
-    {kStepAhead, "1 Draw Ahead", 160, 310, 150, 40},
-    {kEightAhead, "8 Draws Ahead", 160, 350, 150, 40},
-    {kLastDraw, "Last Entered Draw", 10, 390, 300, 40},
+constexpr std::array<DateSelectButton, 9> kButtons{{
+    {{command::OpenFollowOn, "", 318, 310, 310, 60}, In::All},
+    {{command::AnalysisExit, "Exit", 318, 370, 310, 60}, In::All},
+    {{kStepBack, "1 Draw Back", 10, 310, 150, 40}, In::All},
+    {{kEightBack, "8 Draws Back", 10, 350, 150, 40}, In::All},
+    {{kFirstDraw, "First Entered Draw", 10, 390, 150, 40}, In::Archives},
+    {{kStepAhead, "1 Draw Ahead", 160, 310, 150, 40}, In::All},
+    {{kEightAhead, "8 Draws Ahead", 160, 350, 150, 40}, In::All},
+    {{kLastDraw, "Last Entered Draw", 160, 390, 150, 40}, In::Archives},
+    {{kLastDraw, "Last Entered Draw", 10, 390, 300, 40}, In::DataEntry},
 }};
 
 CalendarSelection StepArchiveSelection(int id, int drawCount, CalendarSelection s) {
@@ -149,10 +143,12 @@ class DateSelectWindow : public MainWindow {
         layout_(LayoutOf(kind)) {
     SharedSelection& selection = app.selection();
     selection.ViewState = static_cast<std::int16_t>(kind);
-    if (kind == DateSelectKind::DataEntry) {
-      for (const ButtonPlace& b : kEntryButtons) AddLayoutButton(b);
-    } else {
-      for (const ButtonPlace& b : kArchiveButtons) AddLayoutButton(b);
+    const In own = kind == DateSelectKind::DataEntry ? In::DataEntry : In::Archives;
+    for (const DateSelectButton& b : kButtons) {
+      if (b.in != In::All && b.in != own) continue;
+      ButtonPlace place = b.place;
+      if (place.caption.empty()) place.caption = layout_.followOnButton;
+      AddButtons({&place, 1});
     }
     // The chart ends at the newest draw, the graph starts at the first, and data entry starts
     // on the newest entered draw.
@@ -203,11 +199,6 @@ class DateSelectWindow : public MainWindow {
   }
 
  private:
-  void AddLayoutButton(const ButtonPlace& b) {
-    const std::string_view caption = b.caption.empty() ? layout_.followOnButton : b.caption;
-    AddButton(b.id, std::string(caption), b.x, b.y, b.width, b.height);
-  }
-
   // Computes the page of the current selection, leaves its date texts for the follow-on
   // window, and draws it.
   void DrawPage(Canvas& canvas) {

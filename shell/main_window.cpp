@@ -18,15 +18,9 @@ constexpr std::string_view kMainMenu = "menum";
 constexpr std::string_view kPicture = "BITMAP_1";
 constexpr Point kPictureAt{249, 40};
 
-struct LaunchButton {
-  int id;
-  std::string_view caption;
-  int x, y, width, height;
-};
-
 // In tab order: the left column steps 20 pixels right per row, the right column 20 left, and
 // "Exit Program" stands between their tops.
-constexpr LaunchButton kLaunchButtons[] = {
+constexpr ButtonPlace kLaunchButtons[] = {
     {1000, "Frequency Analyses", 10, 260, 229, 35},
     {1001, "Regression Analyses", 30, 295, 229, 35},
     {1002, "Conjunction Analyses", 50, 330, 229, 35},
@@ -69,10 +63,7 @@ MainWindow::MainWindow(App& app)
       app_(&app),
       isMain_(true),
       picture_(&ResourceBitmap(kPicture)) {
-  for (const LaunchButton& button : kLaunchButtons) {
-    AddButton(button.id, std::string(button.caption), button.x, button.y, button.width,
-              button.height);
-  }
+  AddButtons(kLaunchButtons);
   SetMenu(MenuNamed(kMainMenu));
   SharedSelection& selection = app.selection();
   selection.ViewState = 0;
@@ -135,6 +126,12 @@ void MainWindow::Paint(Canvas& canvas) {
 // has no system menu; it is left only through its own exit button, which restores ViewState.
 void MainWindow::OnCloseRequest() {
   if (isMain_) Close();
+}
+
+void MainWindow::AddButtons(std::span<const ButtonPlace> buttons) {
+  for (const ButtonPlace& b : buttons) {
+    AddButton(b.id, std::string(b.caption), b.x, b.y, b.width, b.height);
+  }
 }
 
 void MainWindow::RequestRepaint() { Invalidate(kDrawingArea); }

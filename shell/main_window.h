@@ -2,7 +2,9 @@
 // one command table; each handler tests ViewState itself.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/bitmap.h"
 #include "platform/window.h"
@@ -40,6 +42,13 @@ inline constexpr int RedrawSkipTable = 11117;
 inline constexpr int EntryUpdate = 11118;
 }  // namespace command
 
+// A push button of a window's layout, in client pixels.
+struct ButtonPlace {
+  int id;
+  std::string_view caption;
+  int x, y, width, height;
+};
+
 class MainWindow : public Window {
  public:
   // The main window itself.
@@ -55,6 +64,9 @@ class MainWindow : public Window {
  protected:
   // An analysis window: popup with a caption bar only, over `parent`.
   MainWindow(App& app, MainWindow& parent, std::string caption);
+
+  // Creates the buttons in this order, which is also the order Tab moves the focus in.
+  void AddButtons(std::span<const ButtonPlace> buttons);
 
   // The drawing area (3,3)-(637,394), marked for repaint without erasing.
   void RequestRepaint();

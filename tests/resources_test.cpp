@@ -61,14 +61,67 @@ TEST(ResourcesTest, IdsAreUniqueWithinAMenuAndHelpIsLastAndOpensADialog) {
   }
 }
 
+// A menu bar written out: popups in order, each with its items as "id text"; the number popup,
+// walked item by item below, stands as its title alone.
+std::string Outline(const MenuResource& menu) {
+  std::string text;
+  for (const MenuItem& popup : menu.popups) {
+    text += "<" + std::string(popup.text) + ">";
+    if (popup.text == "Number to Test") continue;
+    for (const MenuItem& item : popup.items) {
+      text += "[" + std::to_string(item.id) + " " + std::string(item.text) + "]";
+    }
+  }
+  return text;
+}
+
+TEST(ResourcesTest, EveryMenuHoldsItsItemsInOrderWithTheirExactTexts) {
+  const std::string goBackForward =
+      "<Go Back>[301   100 Draws][302   200 Draws][303   500 Draws][304 1000 Draws]"
+      "<Go Forward>[401   100 Draws][402   200 Draws][403   500 Draws][404 1000 Draws]";
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"menum",
+       "<About>[12 About Lumora 'Vantle 5' Lottery Analyzer]<Help>[109 Frequency Analyzer Help]"
+       "[110 Regression Analyzer Help][111 Conjunction Analyzer Help][112 'OVERDUE' Chart Help]"
+       "[113 Frequency Chart Help][114 'Patterns' Help][117 Skipping Habit Table Help]"
+       "[116 Archives and Trend Graph Help][115 Enter New or Change Old Data Help]"
+       "[118 Random Generator Help]"},
+      {"menu1", "<Help>[109 Frequency Analyzer Help]"},
+      {"menu2", "<Number to Test><Help>[110 Regression Analyzer Help]"},
+      {"menu3", "<Help>[111 Conjunction Analyzer Help]"},
+      {"menu4", "<Help>[112 'OVERDUE' Chart Help]"},
+      {"menu5", goBackForward + "<Help>[1131 Frequency Chart - Select Date Help]"},
+      {"menu6", "<Help>[114 Patterns Help]"},
+      {"menu7", "<Help>[1151 Entering New or Changing Old Data Help]"},
+      {"menu8", goBackForward + "<Help>[1161 Archives and Trend Graph - Select Date Help]"},
+      {"menu9",
+       "<Number to Test><Time-Period>[101 Past Year - 260 Draws][102 Past 6 Months - 130 Draws]"
+       "[103 Past 3 Months - 65 Draws][104 Past 6 Weeks - 30 Draws]"
+       "[105 Past 3 Weeks - 15 Draws][106 Since October 11, 1991]"
+       "<Help>[117 Skipping Habit Table Help]"},
+      {"menu0", "<Help>[118 Random Number Generator Help]"},
+      {"menu_1", "<Help>[1132 Frequency Chart Help]"},
+      {"menu_2", "<Number to Test><Help>[1162 Trend Graph Help]"},
+      {"menu_3", "<Help>[1152 Enter New or Change Old Data Help]"},
+  };
+  for (const auto& [name, outline] : cases) {
+    EXPECT_EQ(Outline(MenuNamed(name)), outline) << name;
+  }
+}
+
 TEST(ResourcesTest, NumberToTestPopupsHoldThirtyFiveNumbersInRowsOfSeven) {
   for (std::string_view name : {"menu2", "menu9", "menu_2"}) {
     SCOPED_TRACE(std::string(name));
     const MenuItem& popup = MenuNamed(name).popups.front();
     EXPECT_EQ(popup.text, "Number to Test");
     ASSERT_EQ(popup.items.size(), 5u);
+    const std::string_view rowTitles[] = {
+        "   1    2    3    4    5    6    7", "   8    9  10  11  12  13  14",
+        " 15  16  17  18  19  20  21", " 22  23  24  25  26  27  28",
+        " 29  30  31  32  33  34  35"};
     int n = 1;
     for (const MenuItem& row : popup.items) {
+      EXPECT_EQ(row.text, rowTitles[(n - 1) / 7]);
       ASSERT_EQ(row.items.size(), 7u);
       for (const MenuItem& item : row.items) {
         EXPECT_EQ(item.id, 600 + n);
@@ -141,6 +194,37 @@ TEST(ResourcesTest, EveryTextFitsItsRectangleWhenWrapped) {
           << lines.size() << " lines in " << height << " pixels";
     }
   }
+}
+
+// Place, size and OK in dialog units, and how many items each dialog holds.
+TEST(ResourcesTest, DialogsStandWhereTheirOwnersExpectThem) {
+  struct Case {
+    std::string_view name;
+    int x, width, height, okX, okY;
+    std::size_t items;
+  };
+  const Case cases[] = {
+      {"DIALOG_1", 74, 164, 43, 62, 22, 1},     {"DIALOG_2", 22, 274, 151, 117, 132, 7},
+      {"DIALOG_3", 68, 182, 69, 71, 47, 2},     {"DIALOG_4", 67, 186, 86, 73, 67, 2},
+      {"DIALOG_5", 67, 187, 52, 73, 34, 2},     {"DIALOG_5a", 65, 191, 149, 75, 131, 6},
+      {"DIALOG_5b", 67, 181, 42, 70, 23, 1},    {"DIALOG_6", 63, 197, 86, 78, 67, 3},
+      {"DIALOG_7", 95, 132, 74, 46, 54, 2},     {"DIALOG_7a", 57, 207, 112, 83, 92, 5},
+      {"DIALOG_7b", 19, 280, 121, 120, 103, 5}, {"DIALOG_8", 86, 149, 63, 54, 42, 2},
+      {"DIALOG_8a", 65, 190, 151, 75, 130, 6},  {"DIALOG_8b", 76, 169, 102, 64, 83, 3},
+      {"DIALOG_9", 54, 217, 117, 88, 96, 10},   {"DIALOG_0", 79, 163, 61, 61, 38, 2},
+      {"About", 89, 141, 145, 50, 121, 5},  // frame, title, version, icon, platform line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const DialogResource& dialog = DialogNamed(c.name);
+    EXPECT_EQ(dialog.x, c.x);
+    EXPECT_EQ(dialog.width, c.width);
+    EXPECT_EQ(dialog.height, c.height);
+    EXPECT_EQ(dialog.okX, c.okX);
+    EXPECT_EQ(dialog.okY, c.okY);
+    EXPECT_EQ(dialog.items.size(), c.items);
+  }
+  EXPECT_EQ(std::size(cases), AllDialogs().size());
 }
 
 TEST(ResourcesTest, OkLiesInsideItsDialog) {

@@ -3,7 +3,6 @@
 // help dialogs and the About box, the random ticket, and the ends of the program.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,22 +20,12 @@
 namespace lumora {
 namespace {
 
+using testing::ButtonIds;
 using testing::HeadlessProgram;
 using testing::TempDataDir;
 
 // Items 12 and 109..118 of "menum", grayed while an analysis window is open.
 const std::vector<int> kMainItemsGrayed = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
-
-std::vector<int> ButtonIds(const Window& window) {
-  std::vector<int> ids;
-  for (const Window::Button& button : window.Buttons()) ids.push_back(button.id);
-  return ids;
-}
-
-std::vector<int> Sorted(std::vector<int> ids) {
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
 
 class CommandTableTest : public ::testing::Test {
  protected:
@@ -164,71 +153,6 @@ TEST_F(CommandTableTest, EveryLaunchButtonOpensItsWindowAndExitReturns) {
   }
 }
 
-struct FollowOnCase {
-  int launch;
-  std::int16_t selectState;
-  std::int16_t followState;
-  std::string_view caption;
-  std::string_view menu;
-  std::vector<int> buttons;
-  std::vector<int> grayedInSelection;
-};
-
-const FollowOnCase kFollowOnCases[] = {
-    {1004,
-     5,
-     11,
-     "Frequency Chart",
-     "menu_1",
-     {1017},
-     {301, 302, 303, 304, 401, 402, 403, 404, 1131}},
-    {1007,
-     8,
-     12,
-     "Trend Graph",
-     "menu_2",
-     {1015, 1016, 1017},
-     {301, 302, 303, 304, 401, 402, 403, 404, 1161}},
-    {1006, 7, 13, "Enter New Data", "menu_3", {1000, 1017}, {1151}},
-};
-
-TEST_F(CommandTableTest, FollowOnWindowsOpenOverTheirSelectionAndReturnToIt) {
-  for (const FollowOnCase& c : kFollowOnCases) {
-    SCOPED_TRACE(std::string(c.caption));
-    program.Button(c.launch);
-    Window& selection = program.Top();
-    const std::int16_t selectedDraw = program.selection().SelectedDraw;
-    program.Button(1020);
-    ASSERT_EQ(WindowCount(), 3u);
-    Window& top = program.Top();
-    EXPECT_EQ(top.Parent(), &selection);
-    EXPECT_EQ(top.Caption(), c.caption);
-    EXPECT_EQ(top.Menu()->name, c.menu);
-    EXPECT_EQ(ButtonIds(top), c.buttons);
-    EXPECT_EQ(program.selection().ViewState, c.followState);
-    EXPECT_EQ(Sorted(selection.DisabledMenuItems()), c.grayedInSelection);
-    EXPECT_EQ(Main().DisabledMenuItems(), kMainItemsGrayed);
-
-    // The selection window below is inert: its exit, navigation and 1020 do nothing.
-    for (int id : {1013, 1021, 1022, 1026, 1020}) selection.OnCommand(id);
-    program.desktop().Update();
-    EXPECT_EQ(WindowCount(), 3u);
-    EXPECT_EQ(program.selection().ViewState, c.followState);
-    EXPECT_EQ(program.selection().SelectedDraw, selectedDraw);
-
-    program.Button(1017);
-    ASSERT_EQ(WindowCount(), 2u);
-    EXPECT_EQ(program.selection().ViewState, c.selectState);
-    EXPECT_TRUE(selection.DisabledMenuItems().empty());
-    EXPECT_EQ(Main().DisabledMenuItems(), kMainItemsGrayed);
-
-    program.Button(1013);
-    EXPECT_EQ(WindowCount(), 1u);
-    EXPECT_EQ(program.selection().ViewState, 0);
-    EXPECT_TRUE(Main().DisabledMenuItems().empty());
-  }
-}
-
 TEST_F(CommandTableTest, LaunchAndExitProgramReachingTheMainWindowDoNothingWhileAWindowIsOpen) {
   program.Button(1003);
   for (int id = 1000; id <= 1010; ++id) Main().OnCommand(id);
@@ -242,9 +166,10 @@ TEST_F(CommandTableTest, LaunchAndExitProgramReachingTheMainWindowDoNothingWhile
 
 TEST_F(CommandTableTest, NumberButtonsWrapAtBothEnds) {
   struct Case {
-    std::vector<int> open;
+    std::vector<int> open, close;  // buttons from the main window there and back
   };
-  for (const Case& c : {Case{{1001}}, Case{{1008}}, Case{{1007, 1020}}}) {
+  const Case cases[] = {{{1001}, {1013}}, {{1008}, {1013}}, {{1007, 1020}, {1017, 1013}}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.open.front());
     Press(c.open);
     program.selection().TestedNumber = 1;
@@ -257,8 +182,7 @@ TEST_F(CommandTableTest, NumberButtonsWrapAtBothEnds) {
     EXPECT_EQ(program.selection().TestedNumber, 1);
     program.Menu(634);
     EXPECT_EQ(program.selection().TestedNumber, 34);
-    program.Button(c.open.size() == 1 ? 1013 : 1017);
-    if (c.open.size() > 1) program.Button(1013);
+    Press(c.close);
     EXPECT_EQ(program.selection().ViewState, 0);
   }
 }
@@ -363,10 +287,12 @@ TEST(RoutingTest, ChoicesRepaintOrRedrawAtOnceAsTheWindowWants) {
     HeadlessProgram program(dir.path());
     Calls calls;
     auto* main = static_cast<MainWindow*>(program.desktop().Windows().front());
+    const ButtonPlace button{c.id, "Test", 7, 395, 100, 40};
+    std::span<const ButtonPlace> buttons;
+    if (c.kind == RoutingCase::ButtonCommand) buttons = {&button, 1};
     auto window =
-        std::make_unique<AnalysisWindow>(program.app(), *main, "Test", c.viewState, c.menu,
+        std::make_unique<AnalysisWindow>(program.app(), *main, "Test", c.viewState, c.menu, buttons,
                                          std::make_unique<CountingView>(calls, c.effect));
-    if (c.kind == RoutingCase::ButtonCommand) window->AddButton(c.id, "Test", 7, 395, 100, 40);
     AnalysisWindow& shown = static_cast<AnalysisWindow&>(program.app().Show(std::move(window)));
     program.desktop().Update();
     ASSERT_EQ(calls.paints, 1) << "the first paint when shown";
@@ -414,9 +340,9 @@ TEST(RoutingTest, RepaintCoversTheDrawingAreaWithoutErasing) {
   TempDataDir dir;
   HeadlessProgram program(dir.path());
   auto* main = static_cast<MainWindow*>(program.desktop().Windows().front());
-  auto window = std::make_unique<AnalysisWindow>(program.app(), *main, "Test", 1, "menu1",
+  const ButtonPlace year[] = {{717, "Year", 7, 395, 104, 40}};
+  auto window = std::make_unique<AnalysisWindow>(program.app(), *main, "Test", 1, "menu1", year,
                                                  std::make_unique<ColourView>());
-  window->AddButton(717, "Year", 7, 395, 104, 40);
   program.app().Show(std::move(window));
   program.desktop().Update();
   ASSERT_EQ(program.Pixel(3, 3), palette::Red);

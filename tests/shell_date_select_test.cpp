@@ -15,6 +15,7 @@
 namespace lumora {
 namespace {
 
+using testing::ButtonIds;
 using testing::HeadlessProgram;
 using testing::TempDataDir;
 
@@ -27,12 +28,6 @@ constexpr int kBack1000 = 304, kAhead1000 = 404, kBack200 = 302, kAhead200 = 402
 
 // The built-in history: 1,053 draws, the newest Wednesday February 26, 1997.
 constexpr int kBuiltInDrawCount = 1053;
-
-std::vector<int> ButtonIds(const Window& window) {
-  std::vector<int> ids;
-  for (const Window::Button& button : window.Buttons()) ids.push_back(button.id);
-  return ids;
-}
 
 class DateSelectTest : public ::testing::Test {
  protected:
@@ -84,6 +79,8 @@ struct OpeningCase {
   int viewState;
   int selectedDraw;
   std::string rangeText;
+  std::string hint;
+  int hintX;
 };
 
 TEST_F(DateSelectTest, EachWindowOpensWithItsLayoutAndSelection) {
@@ -94,21 +91,27 @@ TEST_F(DateSelectTest, EachWindowOpensWithItsLayoutAndSelection) {
        {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
        5,
        kBuiltInDrawCount - 1,
-       "Wednesday February 26, 1997   (1053 Draws)"},
+       "Wednesday February 26, 1997   (1053 Draws)",
+       "Select End-Date for the Chart using Calendar",
+       330},
       {kOpenDataEntry,
        "Enter New or Change Old Data - Select Date",
        "menu7",
        {1020, 1013, 1021, 1023, 1022, 1024, 1026},
        7,
        kBuiltInDrawCount - 1,
-       "Wednesday February 26, 1997   (1053 Draws)"},
+       "Wednesday February 26, 1997   (1053 Draws)",
+       "Please use Calendar to Select the Date",
+       350},
       {kOpenTrendGraph,
        "Archives - Trend Graph Select Date",
        "menu8",
        {1020, 1013, 1021, 1023, 1025, 1022, 1024, 1026},
        8,
        0,
-       "Friday October 11, 1991       (1 Draw)"},
+       "Friday October 11, 1991       (1 Draw)",
+       "Select Start-Date for the Graph using Calendar",
+       324},
   };
   for (const OpeningCase& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -125,6 +128,11 @@ TEST_F(DateSelectTest, EachWindowOpensWithItsLayoutAndSelection) {
       EXPECT_EQ(program.selection().SelectedRangeText, c.rangeText);
       EXPECT_EQ(program.selection().SelectedDateText, DateText(c.selectedDraw));
       EXPECT_TRUE(ShowsNumbers(ArchiveDraw(program.app().history(), c.selectedDraw)));
+      EXPECT_TRUE(program.ShowsText(c.hintX, 276, c.hint, palette::DarkBlue));
+      EXPECT_TRUE(
+          program.ShowsText(350, 60, "Lumora 'Vantle 5' Numbers Drawn on:", palette::DarkBlue));
+      EXPECT_TRUE(program.ShowsText(27, 60, "Sun", palette::Yellow));
+      EXPECT_TRUE(program.ShowsText(267, 60, "Sat", palette::Yellow));
       if (c.launch == kOpenDataEntry) {
         EXPECT_EQ(program.selection().EntryRow, 260);
       }
@@ -201,41 +209,54 @@ TEST_F(DateSelectTest, FrequencyChartSelectionStepsWeekdaysAndJumpsBackToTheFirs
 }
 
 TEST_F(DateSelectTest, DataEntrySelectionReachesTheNextDrawAndNothingOlderThanARing) {
+  struct EntryStep {
+    int id, times;
+    int entryRow;  // afterwards; SelectedDraw = DrawCount - 261 + EntryRow
+  };
+  const EntryStep steps[] = {
+      {kAhead, 1, 261}, {kAhead, 1, 261},    {kEightBack, 1, 253},  {kEightAhead, 1, 261},
+      {kBack, 8, 253},  {kAhead, 1, 254},    {kEightAhead, 1, 261},  // from 254: straight to the
+                                                                     // next draw
+      {kLast, 1, 260},  {kEightBack, 32, 4}, {kEightBack, 1, 1},     // from 8 or below: row 1, the
+                                                                  // oldest draw that can still be
+                                                                  // changed
+      {kBack, 1, 1},
+  };
   Press(kOpenDataEntry);
   const int drawCount = program.app().DrawCount();
-  const auto expectRow = [&](int row) {
-    EXPECT_EQ(program.selection().EntryRow, row);
-    EXPECT_EQ(Selected(), drawCount - 261 + row);
-  };
-  Press(kAhead);
-  expectRow(261);
-  EXPECT_EQ(program.selection().SelectedDateText, "Thursday February 27, 1997");
-  EXPECT_TRUE(ShowsNumbers(Draw{}));  // the next draw has no numbers yet
-  Press(kAhead);
-  expectRow(261);
-  Press(kEightBack);
-  expectRow(253);
-  Press(kEightAhead);
-  expectRow(261);
-  Press(kBack, 8);
-  expectRow(253);
-  Press(kAhead, 1);
-  Press(kEightAhead);  // from 254: straight to the next draw
-  expectRow(261);
-  Press(kLast);
-  expectRow(260);
-  EXPECT_TRUE(ShowsNumbers(YearRow(program.app().table(), 260)));
-  Press(kEightBack, 32);
-  expectRow(4);
-  Press(kEightBack);  // from 8 or below: row 1, the oldest draw that can still be changed
-  expectRow(1);
+  for (const EntryStep& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(step.id) + " to row " + std::to_string(step.entryRow));
+    Press(step.id, step.times);
+    EXPECT_EQ(program.selection().EntryRow, step.entryRow);
+    EXPECT_EQ(Selected(), drawCount - 261 + step.entryRow);
+    EXPECT_EQ(program.selection().SelectedDateText, DateText(Selected()));
+    // The next draw has no numbers yet; the others show their year-table row.
+    EXPECT_TRUE(ShowsNumbers(YearRow(program.app().table(), step.entryRow)));
+  }
   EXPECT_EQ(program.selection().SelectedDateText, "Thursday February 29, 1996");
-  Press(kBack);
-  expectRow(1);
-  EXPECT_TRUE(ShowsNumbers(YearRow(program.app().table(), 1)));
+  EXPECT_EQ(YearRow(program.app().table(), 261), Draw{});
   // The data-entry window offers no jumps: the command reaches it and changes nothing.
   program.desktop().SendCommand(kBack200);
-  expectRow(1);
+  EXPECT_EQ(program.selection().EntryRow, 1);
+}
+
+TEST_F(DateSelectTest, NextDrawAndPlaceholderDrawShowZeros) {
+  Press(kOpenDataEntry);
+  Press(kAhead);
+  EXPECT_EQ(program.selection().SelectedDateText, "Thursday February 27, 1997");
+  EXPECT_TRUE(ShowsNumbers(Draw{}));
+  Press(1013);
+
+  // Draw 67 of the built-in history has no numbers; its date follows from its index.
+  Press(kOpenTrendGraph);
+  Press(kEightAhead, 8);
+  Press(kAhead, 3);
+  ASSERT_EQ(Selected(), 67);
+  ASSERT_EQ(ArchiveDraw(program.app().history(), 67), Draw{});
+  EXPECT_EQ(program.selection().SelectedDateText, "Tuesday June  2, 1992");
+  EXPECT_TRUE(ShowsNumbers(Draw{}));
+  Press(kAhead);
+  EXPECT_FALSE(ShowsNumbers(Draw{}));
 }
 
 TEST_F(DateSelectTest, CalendarShowsTheMonthAndMovesTheRedBox) {
@@ -320,16 +341,31 @@ struct FollowOnCase {
   int launch;
   std::string followOnCaption;
   int followOnState;
+  std::string menu;
+  std::vector<int> buttons;
   std::vector<int> grayed;
 };
 
 TEST_F(DateSelectTest, FollowOnWindowGraysTheSelectionItemsUntilItsExit) {
   // In ascending order: the jump items, then the window's help item.
   const std::vector<FollowOnCase> cases{
-      {kOpenFrequencyChart, "Frequency Chart", 11, {301, 302, 303, 304, 401, 402, 403, 404, 1131}},
-      {kOpenDataEntry, "Enter New Data", 13, {1151}},
-      {kOpenTrendGraph, "Trend Graph", 12, {301, 302, 303, 304, 401, 402, 403, 404, 1161}},
+      {kOpenFrequencyChart,
+       "Frequency Chart",
+       11,
+       "menu_1",
+       {1017},
+       {301, 302, 303, 304, 401, 402, 403, 404, 1131}},
+      {kOpenDataEntry, "Enter New Data", 13, "menu_3", {1000, 1017}, {1151}},
+      {kOpenTrendGraph,
+       "Trend Graph",
+       12,
+       "menu_2",
+       {1015, 1016, 1017},
+       {301, 302, 303, 304, 401, 402, 403, 404, 1161}},
   };
+  // Items 12 and 109..118 of the main window, grayed while any analysis window is open.
+  const std::vector<int> mainGrayed = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+  Window& main = *program.desktop().Windows().front();
   for (const FollowOnCase& c : cases) {
     SCOPED_TRACE(c.followOnCaption);
     Press(c.launch);
@@ -341,18 +377,23 @@ TEST_F(DateSelectTest, FollowOnWindowGraysTheSelectionItemsUntilItsExit) {
     ASSERT_EQ(program.desktop().Windows().size(), 3u);
     EXPECT_EQ(program.Top().Caption(), c.followOnCaption);
     EXPECT_EQ(program.Top().Parent(), selectWindow);
+    EXPECT_EQ(program.Top().Outer(), selectWindow->Outer());
+    EXPECT_EQ(program.Top().Menu()->name, c.menu);
+    EXPECT_EQ(ButtonIds(program.Top()), c.buttons);
     EXPECT_EQ(program.selection().ViewState, c.followOnState);
     std::vector<int> grayed = selectWindow->DisabledMenuItems();
     std::sort(grayed.begin(), grayed.end());
     EXPECT_EQ(grayed, c.grayed);
+    EXPECT_EQ(main.DisabledMenuItems(), mainGrayed);
 
-    // Covered, the selection window's own handlers are inert.
-    selectWindow->OnCommand(kFirst);
-    selectWindow->OnCommand(kBack);
-    selectWindow->OnCommand(1020);
+    // Covered, the selection window's own handlers are inert: exit, navigation, jumps, 1020.
+    for (int id : {1013, kFirst, kBack, kAhead, kLast, kBack200, 1020}) {
+      selectWindow->OnCommand(id);
+    }
     program.desktop().Update();
     EXPECT_EQ(Selected(), selected);
     EXPECT_EQ(program.desktop().Windows().size(), 3u);
+    EXPECT_EQ(program.selection().ViewState, c.followOnState);
 
     Press(1017);
     EXPECT_EQ(&program.Top(), selectWindow);
@@ -362,7 +403,10 @@ TEST_F(DateSelectTest, FollowOnWindowGraysTheSelectionItemsUntilItsExit) {
     EXPECT_EQ(program.selection().SelectedDateText, DateText(selected));
     const auto [r, col] = CellOfDay(selected, DrawDate(selected).day);
     EXPECT_TRUE(BoxIsRed(r, col));  // repainted with the selection it had
+    EXPECT_EQ(main.DisabledMenuItems(), mainGrayed);
     Press(1013);
+    EXPECT_EQ(program.selection().ViewState, 0);
+    EXPECT_TRUE(main.DisabledMenuItems().empty());
   }
 }
 

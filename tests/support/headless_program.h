@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,13 @@ class TempDataDir {
  private:
   std::filesystem::path path_;
 };
+
+// The ids of the window's push buttons, in creation order.
+inline std::vector<int> ButtonIds(const Window& window) {
+  std::vector<int> ids;
+  for (const Window::Button& button : window.Buttons()) ids.push_back(button.id);
+  return ids;
+}
 
 class HeadlessProgram {
  public:
@@ -99,6 +107,19 @@ class HeadlessProgram {
       }
     }
     return count;
+  }
+
+  // The pixels of the active window's drawing area, above its buttons, as the screen shows them.
+  std::vector<std::uint32_t> DrawingArea() {
+    desktop_.Update();
+    const Rect client = desktop_.Active()->ClientOnScreen();
+    const Surface& screen = desktop_.Screen();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 395; ++y) {
+      const std::uint32_t* row = screen.Row(client.top + y) + client.left;
+      pixels.insert(pixels.end(), row, row + 638);
+    }
+    return pixels;
   }
 
   // True when the active window shows `text` with its cell's top left at client (x, y), pixel
