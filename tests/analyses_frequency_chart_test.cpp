@@ -5,21 +5,21 @@
 
 #include "analyses/analysis_view.h"
 #include "analyses/frequency_chart.h"
-#include "analyses_archive_fixture.h"
 #include "history/calendar.h"
+#include "tests/analyses_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lumora {
 namespace {
 
-using testing::ArchiveWorld;
-using testing::TestWindow;
+using fixture::Screen;
 
 constexpr int kFoot = 355;
 constexpr int BarX(int n) { return 16 * n + 49; }
 
 // Draw 0 holds 3, 9, 17, 26 and 35; the rest is filler the chart never reaches at draw 0.
 std::vector<Draw> FirstDrawHistory() {
-  std::vector<Draw> draws = testing::FillerDraws(300);
+  std::vector<Draw> draws = fixture::FillerDraws(300);
   draws[0] = {3, 9, 17, 26, 35};
   return draws;
 }
@@ -27,7 +27,7 @@ std::vector<Draw> FirstDrawHistory() {
 bool InFirstDraw(int n) { return n == 3 || n == 9 || n == 17 || n == 26 || n == 35; }
 
 TEST(FrequencyChartTest, FirstDrawAloneGivesFiveFullBarsAndOneTick) {
-  ArchiveWorld world(FirstDrawHistory());
+  fixture::Fixture world = fixture::HistoryWith(FirstDrawHistory());
   const FrequencyChart chart = ComputeFrequencyChart(world.history, 0);
 
   EXPECT_EQ(chart.Highest, 1);
@@ -44,10 +44,10 @@ TEST(FrequencyChartTest, FirstDrawAloneGivesFiveFullBarsAndOneTick) {
 }
 
 TEST(FrequencyChartTest, FirstDrawAlonePicture) {
-  ArchiveWorld world(FirstDrawHistory());
+  fixture::Fixture world = fixture::HistoryWith(FirstDrawHistory());
   world.selection.SelectedDraw = 0;
   world.selection.SelectedRangeText = SelectedRangeText(0);
-  TestWindow window;
+  Screen window;
   AnalysisContext context = world.Context();
   MakeFrequencyChartView()->Paint(window.canvas, context);
 
@@ -55,21 +55,21 @@ TEST(FrequencyChartTest, FirstDrawAlonePicture) {
     const int x = BarX(n);
     if (InFirstDraw(n)) {
       // 331 pixels from the foot up to y = 25, and a dotted guide to the scale at y = 24.
-      EXPECT_EQ(window.Count({x, 0, x + 1, 400}, palette::Purple), 331) << n;
+      EXPECT_EQ(window.CountIn({x, 0, x + 1, 400}, palette::Purple), 331) << n;
       EXPECT_EQ(window.At(x, 25), palette::Purple) << n;
-      EXPECT_GT(window.Count({41, 24, x - 1, 25}, palette::Magenta), (x - 42) / 3) << n;
+      EXPECT_GT(window.CountIn({41, 24, x - 1, 25}, palette::Magenta), (x - 42) / 3) << n;
     } else {
       EXPECT_EQ(window.At(x, kFoot), palette::Purple) << n;
       EXPECT_EQ(window.At(x, kFoot - 1), palette::LightGrey) << n;
     }
   }
   // Guides only to the five full bars: no magenta off their row.
-  EXPECT_EQ(window.Count({0, 0, 638, 24}, palette::Magenta), 0);
-  EXPECT_EQ(window.Count({0, 25, 638, 441}, palette::Magenta), 0);
+  EXPECT_EQ(window.CountIn({0, 0, 638, 24}, palette::Magenta), 0);
+  EXPECT_EQ(window.CountIn({0, 25, 638, 441}, palette::Magenta), 0);
 
   // The one tick, long, at 331 pixels above the foot, labelled 1; the foot labelled 0.
-  EXPECT_EQ(window.Count({35, 24, 39, 25}, palette::Purple), 4);
-  TestWindow label;
+  EXPECT_EQ(window.CountIn({35, 24, 39, 25}, palette::Purple), 4);
+  Screen label;
   label.canvas.SetBackColour(palette::LightGrey);
   label.canvas.SetTextColour(palette::Purple);
   label.canvas.DrawText(3, 16, "   1");
@@ -81,19 +81,19 @@ TEST(FrequencyChartTest, FirstDrawAlonePicture) {
       }
     }
   }
-  EXPECT_EQ(window.Count({0, 40, 35, 355}, palette::Purple), 0) << "no other tick label";
+  EXPECT_EQ(window.CountIn({0, 40, 35, 355}, palette::Purple), 0) << "no other tick label";
 }
 
 TEST(FrequencyChartTest, RangeTextOfTheFirstDrawReadsOneDraw) {
-  ArchiveWorld world(FirstDrawHistory());
+  fixture::Fixture world = fixture::HistoryWith(FirstDrawHistory());
   world.selection.SelectedDraw = 0;
   world.selection.SelectedRangeText = SelectedRangeText(0);
   EXPECT_TRUE(world.selection.SelectedRangeText.ends_with(" (1 Draw)"));
 
-  TestWindow window;
+  Screen window;
   AnalysisContext context = world.Context();
   MakeFrequencyChartView()->Paint(window.canvas, context);
-  TestWindow expected;
+  Screen expected;
   expected.canvas.SetBackColour(palette::LightGrey);
   expected.canvas.SetTextColour(palette::Blue);
   expected.canvas.DrawText(51, 415, world.selection.SelectedRangeText);
@@ -112,7 +112,7 @@ TEST(FrequencyChartTest, ScaleOfCountsFrom140To175) {
   counts[0] = 0;
   counts[1] = 140;
   counts[35] = 175;
-  ArchiveWorld world(testing::DrawsWithCounts(counts));
+  fixture::Fixture world = fixture::HistoryWith(fixture::DrawsWithCounts(counts));
   const FrequencyChart chart =
       ComputeFrequencyChart(world.history, static_cast<int>(world.history.DrawArchive.size()) - 1);
 
@@ -130,7 +130,7 @@ TEST(FrequencyChartTest, ScaleOfCountsFrom140To175) {
   for (int i = 0; i < chart.TickCount; ++i) EXPECT_LT(chart.Ticks[i].height, 335);
   EXPECT_EQ(chart.BarHeight[1], 0);
 
-  TestWindow window;
+  Screen window;
   PaintFrequencyChart(window.canvas, chart, "");
   // Short tick for 141 at 9 pixels, long tick for 142 at 18.
   EXPECT_EQ(window.At(37, kFoot - 9), palette::Purple);
@@ -141,13 +141,13 @@ TEST(FrequencyChartTest, ScaleOfCountsFrom140To175) {
 }
 
 TEST(FrequencyChartTest, PlaceholderChangesNoBar) {
-  std::vector<Draw> withPlaceholder = testing::BuiltInCycled(400);
+  std::vector<Draw> withPlaceholder = fixture::BuiltInCycled(400);
   withPlaceholder[5] = Draw{};
   std::vector<Draw> without = withPlaceholder;
   without.erase(without.begin() + 5);
 
-  ArchiveWorld a(withPlaceholder);
-  ArchiveWorld b(without);
+  fixture::Fixture a = fixture::HistoryWith(withPlaceholder);
+  fixture::Fixture b = fixture::HistoryWith(without);
   const FrequencyChart chartA = ComputeFrequencyChart(a.history, 300);
   const FrequencyChart chartB = ComputeFrequencyChart(b.history, 299);
   EXPECT_EQ(chartA.NumberCount[0], chartB.NumberCount[0] + 5);
@@ -168,7 +168,7 @@ TEST(FrequencyChartTest, EqualCountsGiveStubsWithoutDividingByZero) {
                      static_cast<std::uint8_t>(first + 2), static_cast<std::uint8_t>(first + 3),
                      static_cast<std::uint8_t>(first + 4)});
   }
-  ArchiveWorld world(draws);
+  fixture::Fixture world = fixture::HistoryWith(draws);
   const FrequencyChart chart = ComputeFrequencyChart(world.history, 6);
   EXPECT_EQ(chart.Highest, 1);
   EXPECT_EQ(chart.Lowest, 1);
@@ -176,15 +176,15 @@ TEST(FrequencyChartTest, EqualCountsGiveStubsWithoutDividingByZero) {
   EXPECT_DOUBLE_EQ(chart.ChartScale, 331.0);
   for (int n = 1; n <= kNumbers; ++n) EXPECT_EQ(chart.BarHeight[n], 0);
 
-  TestWindow window;
+  Screen window;
   PaintFrequencyChart(window.canvas, chart, "");
-  EXPECT_EQ(window.Count(window.surface.Bounds(), palette::Magenta), 0);
+  EXPECT_EQ(window.CountIn(window.surface.Bounds(), palette::Magenta), 0);
 }
 
 // A spread of more than 3,310 counts hits the 0.1 floor: bars pass 331 pixels, ticks stop.
 TEST(FrequencyChartTest, WideSpreadKeepsTheScaleFloor) {
-  std::vector<Draw> draws = testing::FillerDraws(5000, {1, 2, 3, 4, 5});
-  ArchiveWorld world(draws);
+  std::vector<Draw> draws = fixture::FillerDraws(5000, {1, 2, 3, 4, 5});
+  fixture::Fixture world = fixture::HistoryWith(draws);
   const FrequencyChart chart = ComputeFrequencyChart(world.history, 4999);
   EXPECT_EQ(chart.Highest, 5000);
   EXPECT_EQ(chart.Lowest, 0);
@@ -197,26 +197,24 @@ TEST(FrequencyChartTest, WideSpreadKeepsTheScaleFloor) {
 }
 
 TEST(FrequencyChartTest, SelectionPastTheArchiveCountsTheWholeArchive) {
-  ArchiveWorld world(testing::BuiltInCycled(300));
+  fixture::Fixture world = fixture::HistoryWith(fixture::BuiltInCycled(300));
   const FrequencyChart whole = ComputeFrequencyChart(world.history, 299);
   const FrequencyChart past = ComputeFrequencyChart(world.history, 5000);
   EXPECT_EQ(past.NumberCount, whole.NumberCount);
 }
 
 TEST(FrequencyChartTest, RepaintGivesTheSamePictureAndAllocatesNothing) {
-  ArchiveWorld world(BuiltInDraws());
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   world.selection.SelectedDraw = 1052;
   world.selection.SelectedRangeText = SelectedRangeText(1052);
   AnalysisContext context = world.Context();
   auto view = MakeFrequencyChartView();
-  TestWindow window;
+  Screen window;
   view->Paint(window.canvas, context);
   const std::vector<std::uint32_t> first = window.surface.Pixels();
 
-  const long before = testing::allocationCount;
-  view->Paint(window.canvas, context);
-  EXPECT_EQ(testing::allocationCount - before, 0);
-  EXPECT_GT(before, 0) << "the counter counts";
+  EXPECT_EQ(testing::AllocationsDuring([&] { view->Paint(window.canvas, context); }), 0);
+  EXPECT_GT(testing::allocationCount, 0) << "the counter counts";
   EXPECT_EQ(window.surface.Pixels(), first);
 }
 

@@ -3,12 +3,13 @@
 
 #include "analyses/analysis_view.h"
 #include "analyses/random_ticket.h"
-#include "analyses_archive_fixture.h"
+#include "tests/analyses_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lumora {
 namespace {
 
-using testing::TestWindow;
+using fixture::Screen;
 
 // The digits as the font table gives them, kept apart from the code's own copy.
 constexpr const char* kDigitPictures[10][7] = {
@@ -33,11 +34,11 @@ constexpr Colour kDigits[5] = {palette::Blue, kOrange, palette::Magenta, palette
 int Drop(int k) { return k % 2 == 0 ? 0 : 198; }
 
 // What the tens (place 0) or units (place 1) of panel k shows: a digit, or -1 for nothing.
-int ShownDigit(const TestWindow& window, int k, int place) {
+int ShownDigit(const Screen& window, int k, int place) {
   const int left = 120 * k + (place == 0 ? 44 : 87);
   const int drop = Drop(k);
   const Rect area{left, drop + 28, left + 30, drop + 162};
-  if (window.Count(area, palette::LightGrey) == area.Width() * area.Height()) return -1;
+  if (window.CountIn(area, palette::LightGrey) == area.Width() * area.Height()) return -1;
   for (int digit = 0; digit <= 9; ++digit) {
     bool matches = true;
     for (int row = 0; row < 7 && matches; ++row) {
@@ -52,7 +53,7 @@ int ShownDigit(const TestWindow& window, int k, int place) {
   return -2;  // a picture that is no digit
 }
 
-void PaintTicket(TestWindow& window, SharedSelection& selection) {
+void PaintTicket(Screen& window, SharedSelection& selection) {
   DrawHistory history;
   YearTable table{};
   AnalysisContext context{history, table, selection};
@@ -62,7 +63,7 @@ void PaintTicket(TestWindow& window, SharedSelection& selection) {
 TEST(RandomTicketTest, PaintSortsTheTicketInPlace) {
   SharedSelection selection;
   selection.RandomSet = {35, 7, 10, 20, 3};
-  TestWindow window;
+  Screen window;
   PaintTicket(window, selection);
   EXPECT_EQ(selection.RandomSet, (RandomTicket{3, 7, 10, 20, 35}));
 }
@@ -70,7 +71,7 @@ TEST(RandomTicketTest, PaintSortsTheTicketInPlace) {
 TEST(RandomTicketTest, SmallestOnYellowLargestOnRed) {
   SharedSelection selection;
   selection.RandomSet = {35, 7, 10, 20, 3};
-  TestWindow window;
+  Screen window;
   PaintTicket(window, selection);
   for (int k = 0; k < 5; ++k) {
     // The middle of each panel's left border, and its grey inside.
@@ -96,7 +97,7 @@ TEST(RandomTicketTest, DigitsAsTheFontSays) {
   for (const Ticket& ticket : tickets) {
     SharedSelection selection;
     selection.RandomSet = ticket.numbers;
-    TestWindow window;
+    Screen window;
     PaintTicket(window, selection);
     for (int k = 0; k < 5; ++k) {
       EXPECT_EQ(ShownDigit(window, k, 0), ticket.shown[k][0]) << int{ticket.numbers[k]};
@@ -109,12 +110,12 @@ TEST(RandomTicketTest, DigitsAsTheFontSays) {
 TEST(RandomTicketTest, BlocksMakeOneSolidStroke) {
   SharedSelection selection;
   selection.RandomSet = {1, 2, 3, 4, 5};
-  TestWindow window;
+  Screen window;
   PaintTicket(window, selection);
   const int left = 87 + 10;  // the middle cell of panel 0's units digit
-  EXPECT_EQ(window.Count({left, 28, left + 10, 162}, palette::Blue), 10 * 134);
-  EXPECT_EQ(window.Count({left - 1, 28, left, 162}, palette::Blue), 0);
-  EXPECT_EQ(window.Count({left + 10, 28, left + 11, 162}, palette::Blue), 0);
+  EXPECT_EQ(window.CountIn({left, 28, left + 10, 162}, palette::Blue), 10 * 134);
+  EXPECT_EQ(window.CountIn({left - 1, 28, left, 162}, palette::Blue), 0);
+  EXPECT_EQ(window.CountIn({left + 10, 28, left + 11, 162}, palette::Blue), 0);
   EXPECT_EQ(window.At(left, 27), palette::LightGrey);
   EXPECT_EQ(window.At(left, 162), palette::LightGrey);
 }
@@ -122,16 +123,16 @@ TEST(RandomTicketTest, BlocksMakeOneSolidStroke) {
 TEST(RandomTicketTest, NewTicketWipesTheOldOne) {
   SharedSelection selection;
   selection.RandomSet = {8, 18, 28, 33, 35};
-  TestWindow window;
+  Screen window;
   PaintTicket(window, selection);
   selection.RandomSet = {1, 2, 3, 4, 5};
   PaintTicket(window, selection);
 
   SharedSelection freshSelection;
   freshSelection.RandomSet = {1, 2, 3, 4, 5};
-  TestWindow fresh;
+  Screen fresh;
   PaintTicket(fresh, freshSelection);
-  EXPECT_TRUE(testing::DifferenceBox(window.surface, fresh.surface).Empty());
+  EXPECT_TRUE(fixture::DifferenceBox(window.surface, fresh.surface).Empty());
 }
 
 TEST(RandomTicketTest, PaintAllocatesNothing) {
@@ -141,10 +142,8 @@ TEST(RandomTicketTest, PaintAllocatesNothing) {
   YearTable table{};
   AnalysisContext context{history, table, selection};
   auto view = MakeRandomTicketView();
-  TestWindow window;
-  const long before = testing::allocationCount;
-  view->Paint(window.canvas, context);
-  EXPECT_EQ(testing::allocationCount - before, 0);
+  Screen window;
+  EXPECT_EQ(testing::AllocationsDuring([&] { view->Paint(window.canvas, context); }), 0);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include "analyses/analysis_view.h"
 #include "analyses/skip_table.h"
-#include "analyses_archive_fixture.h"
+#include "tests/analyses_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lumora {
 namespace {
 
-using testing::ArchiveWorld;
-using testing::TestWindow;
+using fixture::Screen;
 
 constexpr int kTested = 7;
 constexpr int kDraws = 300;  // the newest draw is 299
@@ -27,7 +27,8 @@ class SkipTallyTest : public ::testing::TestWithParam<TallyCase> {};
 
 TEST_P(SkipTallyTest, Counts) {
   const TallyCase& c = GetParam();
-  ArchiveWorld world(testing::DrawsWithNumberAt(kDraws, kTested, c.drawings));
+  fixture::Fixture world =
+      fixture::HistoryWith(fixture::DrawsWithNumberAt(kDraws, kTested, c.drawings));
   const SkipTally tally = ComputeSkipTable(world.history, kTested, c.period);
   std::map<int, int> counts;
   for (int gap = 0; gap < kSkipCells; ++gap) {
@@ -56,15 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TallyCase>& info) { return info.param.name; });
 
 TEST(SkipTableTest, PlaceholderCountsAsADrawWithoutTheNumber) {
-  std::vector<Draw> draws = testing::DrawsWithNumberAt(kDraws, kTested, {290, 299});
+  std::vector<Draw> draws = fixture::DrawsWithNumberAt(kDraws, kTested, {290, 299});
   draws[295] = Draw{};
-  ArchiveWorld world(draws);
+  fixture::Fixture world = fixture::HistoryWith(draws);
   EXPECT_EQ(ComputeSkipTable(world.history, kTested, 5).SkipCount[8], 1);
 }
 
 // Paints the whole window, then redraws it as the number and period commands would.
 struct SkipWindow {
-  explicit SkipWindow(ArchiveWorld& world) : world(world) {}
+  explicit SkipWindow(fixture::Fixture& world) : world(world) {}
   void Paint(int number, int period) {
     world.selection.TestedNumber = static_cast<std::int16_t>(number);
     world.selection.PeriodIndex = static_cast<std::int16_t>(period);
@@ -79,15 +80,15 @@ struct SkipWindow {
     AnalysisContext context = world.Context();
     view->Redraw(canvas, context);
   }
-  ArchiveWorld& world;
+  fixture::Fixture& world;
   std::unique_ptr<AnalysisView> view = MakeSkipTableView();
-  TestWindow window;
+  Screen window;
 };
 
 // Every change of period, and of number, gives the picture a fresh window shows for the new
 // choice: no old title, draw count or cell value remains.
 TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
-  ArchiveWorld world(testing::BuiltInCycled(kMaxDrawCount));
+  fixture::Fixture world = fixture::HistoryWith(fixture::BuiltInCycled(kMaxDrawCount));
   struct Choice {
     int number, period;
   };
@@ -103,7 +104,7 @@ TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
       redrawn.Redraw(to.number, to.period);
       SkipWindow fresh(world);
       fresh.Paint(to.number, to.period);
-      const Rect trace = testing::DifferenceBox(redrawn.window.surface, fresh.window.surface);
+      const Rect trace = fixture::DifferenceBox(redrawn.window.surface, fresh.window.surface);
       ASSERT_TRUE(trace.Empty()) << "trace in x " << trace.left << ".." << trace.right - 1 << ", y "
                                  << trace.top << ".." << trace.bottom - 1 << " after "
                                  << from.number << "/" << from.period << " -> " << to.number << "/"
@@ -113,12 +114,12 @@ TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
 }
 
 TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
-  ArchiveWorld world(BuiltInDraws());
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   const Rect countArea{200, 7, 240, 7 + kLineHeight};
   SkipWindow window(world);
   window.Paint(kTested, 6);
-  EXPECT_GT(window.window.Count(countArea, palette::Yellow), 0);
-  TestWindow expected;
+  EXPECT_GT(window.window.CountIn(countArea, palette::Yellow), 0);
+  Screen expected;
   expected.canvas.SetBackColour(palette::LightGrey);
   expected.canvas.SetTextColour(palette::Yellow);
   expected.canvas.DrawText(200, 7, "1053");
@@ -129,30 +130,31 @@ TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
   }
 
   window.Redraw(kTested, 1);
-  EXPECT_EQ(window.window.Count(countArea, palette::Yellow), 0);
+  EXPECT_EQ(window.window.CountIn(countArea, palette::Yellow), 0);
 }
 
 TEST(SkipTableTest, CountsStandInTheirCells) {
-  ArchiveWorld world(BuiltInDraws());
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   const SkipTally tally = ComputeSkipTable(world.history, kTested, 6);
   SkipWindow window(world);
   window.Paint(kTested, 6);
   for (int gap = 0; gap < kSkipCells; ++gap) {
     const int x = 40 * (gap % 10) + 147;
     const int y = 30 * (gap / 10) + 70;
-    const int purple = window.window.Count({x, y, x + 25, y + kLineHeight}, palette::Purple);
+    const int purple = window.window.CountIn({x, y, x + 25, y + kLineHeight}, palette::Purple);
     EXPECT_EQ(purple > 0, tally.SkipCount[gap] > 0) << gap;
   }
 }
 
 TEST(SkipTableTest, PaintAndRedrawAllocateNothing) {
-  ArchiveWorld world(BuiltInDraws());
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   SkipWindow window(world);
   window.Paint(kTested, 1);
-  const long before = testing::allocationCount;
-  window.Paint(kTested, 6);
-  window.Redraw(kTested, 2);
-  EXPECT_EQ(testing::allocationCount - before, 0);
+  EXPECT_EQ(testing::AllocationsDuring([&] {
+              window.Paint(kTested, 6);
+              window.Redraw(kTested, 2);
+            }),
+            0);
 }
 
 }  // namespace

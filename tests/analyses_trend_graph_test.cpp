@@ -5,14 +5,14 @@
 
 #include "analyses/analysis_view.h"
 #include "analyses/trend_graph.h"
-#include "analyses_archive_fixture.h"
 #include "history/calendar.h"
+#include "tests/analyses_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lumora {
 namespace {
 
-using testing::ArchiveWorld;
-using testing::TestWindow;
+using fixture::Screen;
 
 struct SpanCase {
   int selectedDraw;
@@ -25,7 +25,7 @@ class TrendSpanTest : public ::testing::TestWithParam<SpanCase> {};
 
 TEST_P(TrendSpanTest, SpanEndDrawAndRangeText) {
   const SpanCase& c = GetParam();
-  ArchiveWorld world(testing::BuiltInCycled(1053));
+  fixture::Fixture world = fixture::HistoryWith(fixture::BuiltInCycled(1053));
   const TrendGraph graph = ComputeTrendGraph(world.history, c.selectedDraw, 1);
   EXPECT_EQ(graph.Span, c.span);
   EXPECT_EQ(graph.EndDraw, c.endDraw);
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{0, 1053, 599, "600  Draws"}));
 
 TEST(TrendGraphTest, EndDateHasTwoBlanksAfterTheWeekday) {
-  ArchiveWorld world(testing::BuiltInCycled(1053));
+  fixture::Fixture world = fixture::HistoryWith(fixture::BuiltInCycled(1053));
   EXPECT_EQ(ComputeTrendGraph(world.history, 1052, 1).EndDate(), "Wednesday  February 26, 1997");
   // The same date text as the calendar's, with one blank more after the weekday.
   for (int start : {0, 100, 452}) {
@@ -55,7 +55,7 @@ TEST(TrendGraphTest, EndDateHasTwoBlanksAfterTheWeekday) {
 
 TEST(TrendGraphTest, SevenDrawsWithOneHitReturnToTheStartLevel) {
   for (int hit = 0; hit < 7; ++hit) {
-    ArchiveWorld world(testing::DrawsWithNumberAt(300, 12, {100 + hit}));
+    fixture::Fixture world = fixture::HistoryWith(fixture::DrawsWithNumberAt(300, 12, {100 + hit}));
     const TrendGraph graph = ComputeTrendGraph(world.history, 100, 12);
     EXPECT_EQ(graph.Levels[6], kTrendStartLevel) << hit;
     EXPECT_EQ(graph.Levels[hit], kTrendStartLevel + hit - 6) << hit;
@@ -63,54 +63,58 @@ TEST(TrendGraphTest, SevenDrawsWithOneHitReturnToTheStartLevel) {
 }
 
 TEST(TrendGraphTest, PlaceholderGoesOnePixelDown) {
-  std::vector<Draw> draws = testing::DrawsWithNumberAt(300, 12, {11});
+  std::vector<Draw> draws = fixture::DrawsWithNumberAt(300, 12, {11});
   draws[10] = Draw{};
-  ArchiveWorld world(draws);
+  fixture::Fixture world = fixture::HistoryWith(draws);
   const TrendGraph graph = ComputeTrendGraph(world.history, 10, 12);
   EXPECT_EQ(graph.Levels[0], 221);
   EXPECT_EQ(graph.Levels[1], 215);
 }
 
-// Start at the newest draw: one segment from (7, 220) to (8, 221), or to (8, 214) with a hit.
-TEST(TrendGraphTest, SingleDrawIsOneShortSegment) {
-  for (bool hit : {false, true}) {
-    ArchiveWorld world(
-        testing::DrawsWithNumberAt(300, 12, hit ? std::vector{299} : std::vector<int>{}));
+// The window of number 12 painted from the newest of 300 draws; 12 is drawn in `hits`.
+struct NewestDrawGraph {
+  explicit NewestDrawGraph(std::vector<int> hits)
+      : world(fixture::HistoryWith(fixture::DrawsWithNumberAt(300, 12, std::move(hits)))) {
     world.selection.SelectedDraw = 299;
     world.selection.TestedNumber = 12;
     world.selection.SelectedDateText = SelectedDateText(299);
-    TestWindow window;
     AnalysisContext context = world.Context();
     MakeTrendGraphView()->Paint(window.canvas, context);
+  }
+  fixture::Fixture world;
+  Screen window;
+};
+
+// Start at the newest draw: one segment from (7, 220) to (8, 221), or to (8, 214) with a hit.
+TEST(TrendGraphTest, SingleDrawIsOneShortSegment) {
+  for (bool hit : {false, true}) {
+    const NewestDrawGraph graph(hit ? std::vector{299} : std::vector<int>{});
+    const Screen& window = graph.window;
 
     const int endY = hit ? 214 : 221;
     EXPECT_EQ(window.At(7, 220), palette::Red) << hit;
     EXPECT_EQ(window.At(8, hit ? 216 : 220), palette::Red) << hit;
     // Nothing red in the graph area right of the pen's reach around the segment.
-    EXPECT_EQ(window.Count({11, 30, 634, 436}, palette::Red), 0) << hit;
-    EXPECT_EQ(window.Count({4, 30, 11, endY - 3}, palette::Red), 0) << hit;
+    EXPECT_EQ(window.CountIn({11, 30, 634, 436}, palette::Red), 0) << hit;
+    EXPECT_EQ(window.CountIn({4, 30, 11, endY - 3}, palette::Red), 0) << hit;
   }
 }
 
 TEST(TrendGraphTest, PictureOfZeroLineScaleAndTexts) {
-  ArchiveWorld world(testing::DrawsWithNumberAt(300, 12, {}));
-  world.selection.SelectedDraw = 299;
-  world.selection.TestedNumber = 12;
-  world.selection.SelectedDateText = SelectedDateText(299);
-  TestWindow window;
-  AnalysisContext context = world.Context();
-  MakeTrendGraphView()->Paint(window.canvas, context);
+  const NewestDrawGraph graph({});
+  const Screen& window = graph.window;
+  const fixture::Fixture& world = graph.world;
 
-  EXPECT_EQ(window.Count({10, 220, 610, 221}, palette::Blue), 600);
+  EXPECT_EQ(window.CountIn({10, 220, 610, 221}, palette::Blue), 600);
   for (int j = 1; j <= 9; ++j) {
     for (int y : {220 + 18 * j, 220 - 18 * j}) {
-      EXPECT_EQ(window.Count({8, y, 610, y + 1}, palette::Yellow), 301) << y;
-      EXPECT_EQ(window.Count({610, y, 612, y + 1}, palette::Yellow), 0) << y;
+      EXPECT_EQ(window.CountIn({8, y, 610, y + 1}, palette::Yellow), 301) << y;
+      EXPECT_EQ(window.CountIn({610, y, 612, y + 1}, palette::Yellow), 0) << y;
     }
   }
 
   // The texts as the Canvas draws them at their places, in their colours.
-  TestWindow expected;
+  Screen expected;
   Canvas& canvas = expected.canvas;
   canvas.SetBackColour(palette::LightGrey);
   canvas.SetTextColour(palette::DarkBlue);
@@ -129,19 +133,17 @@ TEST(TrendGraphTest, PictureOfZeroLineScaleAndTexts) {
 }
 
 TEST(TrendGraphTest, RepaintAllocatesNothing) {
-  ArchiveWorld world(BuiltInDraws());
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   world.selection.SelectedDraw = 0;
   world.selection.TestedNumber = 17;
   world.selection.SelectedDateText = SelectedDateText(0);
   AnalysisContext context = world.Context();
   auto view = MakeTrendGraphView();
-  TestWindow window;
+  Screen window;
   view->Paint(window.canvas, context);
   const std::vector<std::uint32_t> first = window.surface.Pixels();
 
-  const long before = testing::allocationCount;
-  view->Paint(window.canvas, context);
-  EXPECT_EQ(testing::allocationCount - before, 0);
+  EXPECT_EQ(testing::AllocationsDuring([&] { view->Paint(window.canvas, context); }), 0);
   EXPECT_EQ(window.surface.Pixels(), first);
 }
 

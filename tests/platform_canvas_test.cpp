@@ -3,29 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
-// Counts every allocation of the process, so a test can show a Canvas operation makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that these deletes pair with the operator new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_counter.h"
 
 namespace lumora {
 namespace {
@@ -395,19 +378,20 @@ TEST(CanvasAllocation, NoOperationAllocates) {
   Bitmap bitmap{Surface(16, 16, palette::Purple)};
   Canvas canvas(s, 1, 20, {1, 20, 639, 460});
   canvas.DrawText(0, 0, "warm up");  // the font is loaded once, on first use
-  const long before = allocations.load();
-  for (int i = 0; i < 50; ++i) {
-    canvas.DrawLine(-30000, i, 30000, 400 - i, PenStyle::Solid, 4, palette::Purple);
-    canvas.DrawLine(0, i, 600, i, PenStyle::Dotted, 1, palette::Magenta);
-    canvas.DrawLine(i, 0, i, 400, PenStyle::Dashed, 1, palette::Magenta);
-    canvas.DrawBox(1, 1, 636, 438, 3, palette::Red);
-    canvas.FillBox(1, 1, 637, 439, 2, palette::Red);
-    canvas.SetTextColour(palette::DarkBlue);
-    canvas.SetBackColour(palette::LightGrey);
-    canvas.DrawText(130, 50, "Reg.Factor=");
-    canvas.DrawBitmap(249, 40, bitmap);
-  }
-  EXPECT_EQ(allocations.load(), before);
+  const long made = testing::AllocationsDuring([&] {
+    for (int i = 0; i < 50; ++i) {
+      canvas.DrawLine(-30000, i, 30000, 400 - i, PenStyle::Solid, 4, palette::Purple);
+      canvas.DrawLine(0, i, 600, i, PenStyle::Dotted, 1, palette::Magenta);
+      canvas.DrawLine(i, 0, i, 400, PenStyle::Dashed, 1, palette::Magenta);
+      canvas.DrawBox(1, 1, 636, 438, 3, palette::Red);
+      canvas.FillBox(1, 1, 637, 439, 2, palette::Red);
+      canvas.SetTextColour(palette::DarkBlue);
+      canvas.SetBackColour(palette::LightGrey);
+      canvas.DrawText(130, 50, "Reg.Factor=");
+      canvas.DrawBitmap(249, 40, bitmap);
+    }
+  });
+  EXPECT_EQ(made, 0);
 }
 
 }  // namespace
