@@ -127,22 +127,23 @@ void BM_LoadLargestHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestHistory)->Unit(benchmark::kMillisecond);
 
-// One new draw saved durably, from a freshly opened store on, so the first save (which starts
-// the log file) is among those counted.
+// One new draw saved durably, from a freshly opened store on, so the first save of a run is
+// among those counted, and enough saves that an automatic checkpoint would have come due. What
+// the store does at open and close instead (checkpoint, the log's header) is counted apart.
 void BM_StoreNewDrawDurably(benchmark::State& state) {
   TempDataDir dir;
   { (void)HistoryStore::Open(dir.path); }  // the built-in history
   StoreOptions options;
   options.vfs = TransactionCounter::Name();
+  const long beforeOpen = gSyncs;
   Result<HistoryStore> store = HistoryStore::Open(dir.path, options);
   if (!store) {
     state.SkipWithError(store.message().c_str());
     return;
   }
+  const long openSyncs = gSyncs - beforeOpen;
   DrawHistory history = HistoryFromDraws(*store->Load());
   YearTable table = BuildYearTable(history);
-  // The first save of a run also writes the log's header and syncs its directory; the others
-  // sync the log once, or twice when the log starts over after a checkpoint.
   long firstSave = -1;
   long laterSyncs = 0;
   long mostLater = 0;
@@ -166,12 +167,16 @@ void BM_StoreNewDrawDurably(benchmark::State& state) {
       mostLater = std::max(mostLater, syncs);
     }
   }
+  const long transactions = TransactionCounter::writeLocks - locksBefore;
+  const long beforeClose = gSyncs;
+  store = Error{"closed"};
+  state.counters["fsyncs_open"] = static_cast<double>(openSyncs);
+  state.counters["fsyncs_close"] = static_cast<double>(gSyncs - beforeClose);
   const double saves = static_cast<double>(state.iterations());
   state.counters["fsyncs_first_save"] = static_cast<double>(firstSave);
   state.counters["fsyncs_per_later_save"] = static_cast<double>(laterSyncs) / (saves - 1);
   state.counters["fsyncs_max_later"] = static_cast<double>(mostLater);
-  state.counters["transactions_per_save"] =
-      static_cast<double>(TransactionCounter::writeLocks - locksBefore) / saves;
+  state.counters["transactions_per_save"] = static_cast<double>(transactions) / saves;
 }
 BENCHMARK(BM_StoreNewDrawDurably)->Unit(benchmark::kMillisecond)->Iterations(1500);
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,8 @@ namespace lumora {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Writes the version the file already has: a write that changes nothing.
+constexpr const char* kRewriteSchemaVersion = "PRAGMA user_version = 1";
 constexpr const char* kHistoryFileName = "history.sqlite3";
 
 // One row per draw, keyed by its 0-based index. The CHECKs keep out what no reader expects:
@@ -62,7 +65,13 @@ constexpr const char* kUpdateDraw =
 // synced, and its directory too, for the same guarantee), and `lumora-data export` or `check`
 // can read while the program holds the file open. The first save of a run also syncs the new
 // log's header and its directory. When no program has the file open it is complete by itself.
-constexpr const char* kWriterPragmas = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;";
+//
+// No checkpoint runs during a save (wal_autocheckpoint = 0): one would cost a save two more
+// fsyncs. The log is checkpointed when a writer opens the file and when it closes it instead, so
+// it holds at most one run's saves (a few pages each) and history.sqlite3 alone is the whole
+// history once the program has ended.
+constexpr const char* kWriterPragmas =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0;";
 constexpr int kBusyTimeoutMs = 5000;
 
 struct DbCloser {
@@ -94,6 +103,23 @@ class Statement {
 
 std::string SqliteMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+// A file name as a URI path: every byte but letters, digits and "/._~-" percent-encoded, so no
+// character of a folder name can add a parameter.
+std::string UriPath(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '~' || c == '-') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
 Result<DbHandle> OpenDatabase(const std::filesystem::path& file, int flags, const char* vfs) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, vfs);
@@ -104,6 +130,31 @@ Result<DbHandle> OpenDatabase(const std::filesystem::path& file, int flags, cons
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   return db;
+}
+
+// The file as SQLite's immutable file: read without locks, without its log, and without
+// creating anything beside it. Only right while no log or journal lies beside the file.
+Result<DbHandle> OpenImmutable(const std::filesystem::path& file, const char* vfs) {
+  sqlite3* raw = nullptr;
+  const std::string uri = UriPath(file) + "?immutable=1";
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) {
+    return Error{"Could not open " + file.string() + ": " + SqliteMessage(db.get()) + "."};
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  return db;
+}
+
+std::filesystem::path LogFile(const std::filesystem::path& file) { return file.string() + "-wal"; }
+
+// A write-ahead log or a rollback journal beside the file: committed saves may lie there, or a
+// writer may have the file open.
+bool HasLogOrJournal(const std::filesystem::path& file) {
+  std::error_code ignored;
+  return std::filesystem::exists(LogFile(file), ignored) ||
+         std::filesystem::exists(file.string() + "-journal", ignored);
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -124,7 +175,9 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 std::string Refusal(const std::filesystem::path& file, const std::string& fault) {
   return "The history " + file.string() + " cannot be used: " + fault +
-         ". The file was left as it is; repair it, or move it away and import the history with "
+         ". The file was left as it is; repair it, or move it away (with " +
+         file.filename().string() +
+         "-wal, if there is one) and import the history with "
          "lumora-data import.";
 }
 
@@ -211,6 +264,29 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
                                    std::to_string(kRingSize))};
   }
   return draws;
+}
+
+// Reads and checks every row through a connection that cannot write the file. With no log or
+// journal beside it, everything committed is in the file itself, and it is read as an immutable
+// file: a refused file then leaves its folder exactly as it was (SQLite's ordinary reader would
+// leave an empty log and its shared memory there). A log or journal that appeared meanwhile
+// means a writer came in between; the file is then read again through SQLite's locks.
+Result<std::vector<Draw>> ValidateFile(const std::filesystem::path& file, const char* vfs) {
+  if (!HasLogOrJournal(file)) {
+    Result<DbHandle> db = OpenImmutable(file, vfs);
+    if (!db) return Error{db.message()};
+    Result<std::vector<Draw>> draws = ReadDraws(db->get(), file);
+    db->reset();
+    if (!HasLogOrJournal(file)) return draws;
+  }
+  Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, vfs);
+  if (!reader) return Error{reader.message()};
+  return ReadDraws(reader->get(), file);
+}
+
+// Moves what the log holds into the file, without waiting for readers.
+void Checkpoint(sqlite3* db) {
+  sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 // Fills a new, empty database in one transaction.
@@ -312,6 +388,14 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   const std::filesystem::path file = HistoryFile(dataDir);
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
+    // A log without its database: SQLite would lay its pages over the new history.
+    if (std::filesystem::file_size(LogFile(file), error) > 0 && !error) {
+      return Error{"The history " + file.string() + " is missing, but its log " +
+                   LogFile(file).string() +
+                   " is still there and may hold saved draws. Put the history back beside it, or "
+                   "move the log away too; then start again."};
+    }
+    error.clear();
     std::filesystem::create_directories(dataDir, error);
     if (error) {
       return Error{"Could not create the data folder " + dataDir.string() + ": " + error.message() +
@@ -321,21 +405,31 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
       return Error{created.message()};
     }
   }
-  // Validation reads through a read-only connection, so a bad file is never written to.
-  Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
-  if (!reader) return Error{reader.message()};
-  Result<std::vector<Draw>> draws = ReadDraws(reader->get(), file);
+  // A bad file is never written to: validation cannot write.
+  Result<std::vector<Draw>> draws = ValidateFile(file, options.vfs);
   if (!draws) return Error{draws.message()};
-  if (options.readOnly) return HistoryStore(reader->release(), file, std::move(*draws));
-  reader->reset();
+  if (options.readOnly) {
+    // Opening reads nothing yet; a later Load reads what writers have saved since.
+    Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
+    if (!reader) return Error{reader.message()};
+    return HistoryStore(reader->release(), file, std::move(*draws));
+  }
 
   Result<DbHandle> writer = OpenDatabase(file, SQLITE_OPEN_READWRITE, options.vfs);
   if (!writer) return Error{writer.message()};
   // A file that may not be written opens read-only; saves then fail and say why. Switching it
   // to the write-ahead log would fail too, so it stays as it is.
-  if (!sqlite3_db_readonly(writer->get(), "main") && !Exec(writer->get(), kWriterPragmas)) {
-    return Error{"Could not prepare " + file.string() +
-                 " for saving: " + SqliteMessage(writer->get()) + "."};
+  sqlite3* db = writer->get();
+  if (!sqlite3_db_readonly(db, "main")) {
+    if (!Exec(db, kWriterPragmas)) {
+      return Error{"Could not prepare " + file.string() + " for saving: " + SqliteMessage(db) +
+                   "."};
+    }
+    // What an earlier run left in the log goes into the file. Then the log's header is written
+    // and synced, with its folder, by rewriting the schema version it has: the first save pays
+    // for none of it. Should this fail, a save fails the same way and says so.
+    Checkpoint(db);
+    if (!Exec(db, kRewriteSchemaVersion)) RollBackIfOpen(db);
   }
   return HistoryStore(writer->release(), file, std::move(*draws));
 }
@@ -345,9 +439,20 @@ HistoryStore::HistoryStore(HistoryStore&& other) noexcept
       file_(std::move(other.file_)),
       validated_(std::exchange(other.validated_, std::nullopt)) {}
 
+namespace {
+
+// The last connection to close checkpoints the log and removes it; this one may not be the last
+// (lumora-data check may be reading), so it checkpoints first.
+void CloseStore(sqlite3* db) {
+  if (db && !sqlite3_db_readonly(db, "main")) Checkpoint(db);
+  sqlite3_close_v2(db);
+}
+
+}  // namespace
+
 HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
   if (this != &other) {
-    sqlite3_close_v2(db_);
+    CloseStore(db_);
     db_ = std::exchange(other.db_, nullptr);
     file_ = std::move(other.file_);
     validated_ = std::exchange(other.validated_, std::nullopt);
@@ -355,7 +460,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
   return *this;
 }
 
-HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+HistoryStore::~HistoryStore() { CloseStore(db_); }
 
 Result<std::vector<Draw>> HistoryStore::Load() {
   if (validated_) {

@@ -141,6 +141,15 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Name and size of every file of a folder.
+std::string Listing(const fs::path& dir) {
+  std::string listing;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    listing += entry.path().filename().string() + " " + std::to_string(entry.file_size()) + "\n";
+  }
+  return listing;
+}
+
 // Runs SQL on a database file directly, as a user with the sqlite3 shell would.
 void RunSql(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -290,6 +299,7 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
       WriteBytes(file, bytes);
     }
     const std::string before = ReadBytes(file);
+    const std::string listing = Listing(dir);
     for (bool readOnly : {false, true}) {
       StoreOptions options;
       options.readOnly = readOnly;
@@ -299,10 +309,36 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
       EXPECT_NE(store.message().find(c.says), std::string::npos) << store.message();
     }
     EXPECT_EQ(ReadBytes(file), before) << "the refused file was changed";
-    // A reader of a write-ahead-log database may leave SQLite's empty log beside it, no more.
-    const fs::path log = file.string() + "-wal";
-    EXPECT_TRUE(!fs::exists(log) || fs::file_size(log) == 0);
+    EXPECT_EQ(Listing(dir), listing) << "files appeared beside the refused file";
   }
+}
+
+TEST_F(HistoryStoreTest, ReadingAClosedHistoryLeavesNothingBesideIt) {
+  const fs::path dir = DirWith(DrawsWith(1053));
+  const std::string listing = Listing(dir);
+  StoreOptions options;
+  options.readOnly = true;
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir, options);
+    ASSERT_TRUE(store.ok()) << store.message();
+    EXPECT_EQ(*store->Load(), DrawsWith(1053));
+  }
+  EXPECT_EQ(Listing(dir), listing);
+}
+
+TEST_F(HistoryStoreTest, FolderNamesThatLookLikeUriPartsAreJustNames) {
+  const std::vector<Draw> draws = DrawsWith(300, {7});
+  const fs::path dir = DirWith(draws, "odd ?immutable=0&mode=rw#x %41 name");
+  EXPECT_EQ(LoadFrom(dir), draws);
+  StoreOptions options;
+  options.readOnly = true;
+  Result<HistoryStore> reader = HistoryStore::Open(dir, options);
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  EXPECT_EQ(*reader->Load(), draws);
+  RunSql(HistoryFile(dir), "DELETE FROM draws WHERE draw_index = 42");
+  Result<HistoryStore> refused = HistoryStore::Open(dir);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("row 43"), std::string::npos) << refused.message();
 }
 
 struct Snapshot {
@@ -442,6 +478,75 @@ TEST_F(HistoryStoreTest, SavedDrawSurvivesTheProgramDyingAfterTheSave) {
   ASSERT_TRUE(reader.ok()) << reader.message();
   EXPECT_EQ(*reader->Load(), expected);
   EXPECT_EQ(LoadFrom(dir_), expected);
+}
+
+// The program saves a new draw and dies before closing: the save lives in the log alone.
+void SaveAndDie(const fs::path& dir, const Draw& draw) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    if (!store.ok()) ::_exit(2);
+    DrawHistory history = HistoryFromDraws(*store->Load());
+    YearTable table = BuildYearTable(history);
+    ::_exit(store->StoreDraw(history, table, 261, draw).ok() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HistoryStoreTest, LogWithoutItsHistoryIsRefusedNotLaidOverANewOne) {
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  SaveAndDie(dir_, Draw{5, 6, 7, 8, 9});
+  const fs::path file = HistoryFile(dir_);
+  const fs::path log = file.string() + "-wal";
+  ASSERT_GT(fs::file_size(log), 0u);
+  const fs::path moved = root_ / "moved.sqlite3";
+  fs::rename(file, moved);
+  const std::string logBytes = ReadBytes(log);
+
+  Result<HistoryStore> refused = HistoryStore::Open(dir_);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find(log.string()), std::string::npos) << refused.message();
+  EXPECT_FALSE(fs::exists(file)) << "a new history was made beside the old log";
+  EXPECT_EQ(ReadBytes(log), logBytes);
+
+  // Put back, the history has its save.
+  fs::rename(moved, file);
+  std::vector<Draw> expected = BuiltInDraws();
+  expected.push_back(Draw{5, 6, 7, 8, 9});
+  EXPECT_EQ(LoadFrom(dir_), expected);
+}
+
+TEST_F(HistoryStoreTest, OnceTheProgramHasEndedTheFileAloneHoldsEverySave) {
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  SaveAndDie(dir_, Draw{5, 6, 7, 8, 9});  // a log left by a crash is carried over too
+  StoreOptions readOnly;
+  readOnly.readOnly = true;
+  Result<HistoryStore> reader = HistoryStore::Open(dir_, readOnly);  // lumora-data check
+  ASSERT_TRUE(reader.ok()) << reader.message();
+  std::vector<Draw> expected;
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir_);
+    ASSERT_TRUE(store.ok()) << store.message();
+    DrawHistory history = HistoryFromDraws(*store->Load());
+    YearTable table = BuildYearTable(history);
+    ASSERT_TRUE(reader->Load().ok());
+    ASSERT_TRUE(reader->Load().ok());  // reads the file, with the log, while the program runs
+    // More saves than fit in the log before SQLite would checkpoint by itself.
+    for (int j = 0; j < 600; ++j) {
+      ASSERT_TRUE(store->StoreDraw(history, table, 261, DrawNumber(j)).ok());
+    }
+    ASSERT_TRUE(store->StoreDraw(history, table, 3, Draw{1, 2, 3, 4, 5}).ok());
+    expected = history.DrawArchive;
+  }
+  // A copy of history.sqlite3 by itself, taken while the reader is still open.
+  const fs::path copy = root_ / "copy";
+  fs::create_directories(copy);
+  fs::copy_file(HistoryFile(dir_), HistoryFile(copy));
+  EXPECT_EQ(LoadFrom(copy), expected);
+  EXPECT_EQ(*reader->Load(), expected);
 }
 
 TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {
