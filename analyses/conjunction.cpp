@@ -19,7 +19,6 @@ constexpr int kFootTextY = 348;
 constexpr int kTickX = 36;
 constexpr int kTickEndX = 40;
 constexpr int kGuideX = 44;
-constexpr int kBarWidth = 3;
 constexpr int kTitleX = 230;
 constexpr int kHeaderY = 5;
 // A pending click further right than this chooses nothing.
@@ -42,13 +41,9 @@ ConjunctionResult ComputeConjunction(const YearTable& table, int period, int tes
   result.DrawnCount = result.PairCount[testedNumber];
   result.PairCount[testedNumber] = 0;
 
-  result.Highest = 1;
-  result.Lowest = 32000;
-  for (int n = 1; n <= kNumbers; ++n) {
-    if (n == testedNumber) continue;
-    if (result.PairCount[n] > result.Highest) result.Highest = result.PairCount[n];
-    if (result.PairCount[n] < result.Lowest) result.Lowest = result.PairCount[n];
-  }
+  const CountRange range = RangeOfCounts(result.PairCount, testedNumber);
+  result.Highest = range.Highest;
+  result.Lowest = range.Lowest;
   result.BarScale = PixelsPerCount(kBarSpan, result.Highest - result.Lowest);
   result.LabelEvery = LabelStep(result.BarScale);
 
@@ -98,12 +93,8 @@ void PaintConjunction(Canvas& canvas, const ConjunctionResult& result) {
 
   for (int n = kNumbers; n >= 1; --n) {
     if (n == result.testedNumber) continue;
-    const int x = BarX(n);
-    const int top = BarTop(result.barHeight[n]);
-    canvas.DrawLine(x, kBarFoot, x, top, PenStyle::Solid, kBarWidth, palette::DarkBlue);
-    if (result.PairCount[n] != result.Lowest) {
-      canvas.DrawLine(kGuideX, top, x, top, PenStyle::Dotted, 1, palette::Magenta);
-    }
+    const int top = PaintBar(canvas, n, result.barHeight[n], palette::DarkBlue);
+    if (result.PairCount[n] != result.Lowest) PaintGuide(canvas, kGuideX, top, n);
   }
 }
 

@@ -18,7 +18,6 @@ constexpr int kLongTickX = 35;
 constexpr int kShortTickX = 37;
 constexpr int kTickEndX = 39;
 constexpr int kGuideX = 41;
-constexpr int kBarWidth = 3;
 constexpr int kTitleX = 450;
 constexpr int kTitleY = 5;
 }  // namespace
@@ -28,12 +27,9 @@ FrequencyResult FrequencyFromCounts(const NumberCounts& counts, int period) {
   result.period = period;
   result.NumberCount = counts;
 
-  result.Highest = 1;
-  result.Lowest = 32000;
-  for (int n = 1; n <= kNumbers; ++n) {
-    if (counts[n] > result.Highest) result.Highest = counts[n];
-    if (counts[n] < result.Lowest) result.Lowest = counts[n];
-  }
+  const CountRange range = RangeOfCounts(counts);
+  result.Highest = range.Highest;
+  result.Lowest = range.Lowest;
   result.BarScale = PixelsPerCount(kBarSpan, result.Highest - result.Lowest);
   result.LabelEvery = LabelStep(result.BarScale);
 
@@ -87,12 +83,8 @@ void PaintFrequency(Canvas& canvas, const FrequencyResult& result) {
   canvas.DrawText(kScaleTextX, kFootTextY, RightAligned(result.Lowest, 3).View());
 
   for (int n = kNumbers; n >= 1; --n) {
-    const int x = BarX(n);
-    const int top = BarTop(result.barHeight[n]);
-    canvas.DrawLine(x, kBarFoot, x, top, PenStyle::Solid, kBarWidth, palette::Purple);
-    if (result.NumberCount[n] != result.Lowest) {
-      canvas.DrawLine(kGuideX, top, x, top, PenStyle::Dotted, 1, palette::Magenta);
-    }
+    const int top = PaintBar(canvas, n, result.barHeight[n], palette::Purple);
+    if (result.NumberCount[n] != result.Lowest) PaintGuide(canvas, kGuideX, top, n);
   }
 }
 

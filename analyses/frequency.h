@@ -5,19 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "analyses/year_chart.h"
 #include "history/draw_history.h"
 #include "platform/canvas.h"
 
 namespace lumora {
 
 using NumberCounts = std::array<std::int16_t, kNumbers + 1>;  // index 0 unused
-
-// One step of the count scale, `height` pixels above the foot.
-struct ScaleMark {
-  std::int16_t height = 0;
-  std::int16_t value = 0;  // the count the step stands for
-  bool labelled = false;   // labelled with a long tick, else a short tick
-};
 
 // Steps stop below this many pixels above the foot.
 inline constexpr int kFrequencyScaleStop = 335;

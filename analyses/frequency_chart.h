@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analyses/year_chart.h"
 #include "history/draw_history.h"
 #include "platform/canvas.h"
 
@@ -14,12 +15,6 @@ namespace lumora {
 // A scale step of 0.1 pixel per count can run the scale loop about 3,500 times, of which those
 // below 335 pixels draw a tick.
 inline constexpr int kMaxScaleTicks = 3400;
-
-struct ScaleTick {
-  std::int16_t height = 0;  // pixels above the foot of the bars
-  std::int16_t value = 0;   // the count the tick stands for
-  bool labelled = false;    // a multiple of LabelEvery: long tick and label
-};
 
 struct FrequencyChart {
   // Index 0 collects the zeros of placeholder draws and is never shown. Counted in 32 bits:
@@ -30,7 +25,7 @@ struct FrequencyChart {
   double ChartScale = 0.0;  // pixels per count, at least 0.1
   std::int16_t LabelEvery = 1;
   std::array<int, kNumbers + 1> BarHeight{};  // 1..35
-  std::array<ScaleTick, kMaxScaleTicks> Ticks{};
+  std::array<ScaleMark, kMaxScaleTicks> Ticks{};
   int TickCount = 0;
 };
 

@@ -22,7 +22,6 @@ constexpr int kScaleTextBaseY = 347;
 constexpr int kTickX = 36;
 constexpr int kTickEndX = 39;
 constexpr int kGuideX = 45;
-constexpr int kBarWidth = 3;
 }  // namespace
 
 SegmentCounts CountSegments(const YearTable& table) {
@@ -97,12 +96,9 @@ void PaintOverdue(Canvas& canvas, const OverdueResult& result) {
   }
 
   for (int n = kNumbers; n >= 1; --n) {
-    const int x = BarX(n);
-    const int top = BarTop(result.barHeight[n]);
-    canvas.DrawLine(x, kBarFoot, x, top, PenStyle::Solid, kBarWidth, palette::DarkRed);
-    if (top < kBarFoot) {
-      canvas.DrawLine(kGuideX, top - 1, x, top - 1, PenStyle::Dotted, 1, palette::Magenta);
-    }
+    const int top = PaintBar(canvas, n, result.barHeight[n], palette::DarkRed);
+    // The guide runs one pixel above the bar's top.
+    if (top < kBarFoot) PaintGuide(canvas, kGuideX, top - 1, n);
   }
 }
 

@@ -1,4 +1,4 @@
-// Pieces the charts of the past year share.
+// Pieces the bar charts share.
 #include "analyses/year_chart.h"
 
 #include <charconv>
@@ -10,6 +10,7 @@ namespace {
 constexpr Rect kChartArea{1, 1, 637, 439};
 constexpr int kFrameWidth = 3;
 constexpr int kAxisWidth = 3;
+constexpr int kBarWidth = 3;
 
 constexpr std::array<std::string_view, 6> kPeriodTitles{
     "",
@@ -59,6 +60,16 @@ void PaintHorizontalAxis(Canvas& canvas) {
 
 void PaintVerticalAxis(Canvas& canvas) {
   canvas.DrawLine(40, 5, 40, 356, PenStyle::Solid, kAxisWidth, palette::DarkGreen);
+}
+
+int PaintBar(Canvas& canvas, int n, int height, Colour colour) {
+  const int top = BarTop(height);
+  canvas.DrawLine(BarX(n), kBarFoot, BarX(n), top, PenStyle::Solid, kBarWidth, colour);
+  return top;
+}
+
+void PaintGuide(Canvas& canvas, int fromX, int y, int n) {
+  canvas.DrawLine(fromX, y, BarX(n), y, PenStyle::Dotted, 1, palette::Magenta);
 }
 
 void PaintNumberLabel(Canvas& canvas, int n, Colour colour) {

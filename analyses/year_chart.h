@@ -1,5 +1,6 @@
-// Pieces the charts of the past year share: the number columns under the bars, the drawing
-// area and its two axes, the period titles, and numbers right-aligned in a fixed field.
+// Pieces the bar charts share (those of the past year and the frequency chart of the archive):
+// the number columns with their bars and labels, the drawing area and its two axes, the range
+// of the counts, the period titles, and numbers right-aligned in a fixed field.
 #pragma once
 
 #include <array>
@@ -41,6 +42,35 @@ constexpr int BarX(int n) { return 16 * n + 49; }
 constexpr int LabelX(int n) { return 16 * n + 45; }
 inline constexpr int kLabelUpperY = 363;
 inline constexpr int kLabelLowerY = 376;
+
+// Number n's bar, 3 pixels wide, `height` pixels up from the foot; returns the y of its top.
+int PaintBar(Canvas& canvas, int n, int height, Colour colour);
+// A dotted magenta guide on row y, from the scale at x = fromX to number n's bar.
+void PaintGuide(Canvas& canvas, int fromX, int y, int n);
+
+// The highest count of numbers 1..35, at least 1, and the lowest, leaving out `skipped`.
+struct CountRange {
+  std::int16_t Highest = 1;
+  std::int16_t Lowest = 32000;
+};
+template <class Counts>
+CountRange RangeOfCounts(const Counts& counts, int skipped = 0) {
+  CountRange range;
+  for (int n = 1; n <= kNumbers; ++n) {
+    if (n == skipped) continue;
+    const auto count = static_cast<std::int16_t>(counts[n]);
+    if (count > range.Highest) range.Highest = count;
+    if (count < range.Lowest) range.Lowest = count;
+  }
+  return range;
+}
+
+// One step of a count scale, `height` pixels above the foot.
+struct ScaleMark {
+  std::int16_t height = 0;
+  std::int16_t value = 0;  // the count the step stands for
+  bool labelled = false;   // a multiple of the label step: a long tick and its label
+};
 
 // Pixels per count for a chart of `span` pixels over `range` counts: truncated, at least 1. A
 // range of 0 or less (every number at the same count) is drawn as a range of one count, so

@@ -25,19 +25,6 @@ constexpr int kNumberDown = 1015, kNumberUp = 1016, kNewTicket = 1019;
 
 constexpr int BarX(int n) { return 16 * n + 49; }
 
-// The drawing area of the active window, above its buttons.
-std::vector<std::uint32_t> DrawingArea(HeadlessProgram& program) {
-  program.desktop().Update();
-  const Rect client = program.desktop().Active()->ClientOnScreen();
-  const Surface& screen = program.desktop().Screen();
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < 395; ++y) {
-    const std::uint32_t* row = screen.Row(client.top + y) + client.left;
-    pixels.insert(pixels.end(), row, row + 638);
-  }
-  return pixels;
-}
-
 void ExpectBars(HeadlessProgram& program, const FrequencyChart& chart) {
   for (int n = 1; n <= kNumbers; ++n) {
     const int height = chart.BarHeight[n];
@@ -105,20 +92,20 @@ TEST(ArchiveWindows, SkipTableCommandsRedrawOnlyTheTableAndLeaveNoTrace) {
   HeadlessProgram program(dir.path());
   program.Button(kOpenSkipTable);
   EXPECT_EQ(program.selection().PeriodIndex, 1);
-  const std::vector<std::uint32_t> year = DrawingArea(program);
+  const std::vector<std::uint32_t> year = program.DrawingArea();
 
   program.Menu(106);
   EXPECT_EQ(program.selection().PeriodIndex, 6);
   EXPECT_TRUE(program.ShowsText(200, 7, "1053", palette::Yellow));
   EXPECT_TRUE(program.ShowsText(240, 7, "  Draws since October 11, 1991", palette::Blue));
   program.Menu(101);
-  EXPECT_EQ(DrawingArea(program), year);
+  EXPECT_EQ(program.DrawingArea(), year);
 
   program.Button(kNumberDown);
   EXPECT_EQ(program.selection().TestedNumber, 35);
   EXPECT_TRUE(program.ShowsText(610, 7, "35  ", palette::Yellow));
   program.Button(kNumberUp);
-  EXPECT_EQ(DrawingArea(program), year);
+  EXPECT_EQ(program.DrawingArea(), year);
 
   program.Button(kExit);
   EXPECT_EQ(program.selection().ViewState, 0);

@@ -28,19 +28,6 @@ class YearWindows : public ::testing::Test {
   TempDataDir dir;
   HeadlessProgram program{dir.path()};
 
-  // The drawing area of the active window, above its buttons.
-  std::vector<std::uint32_t> DrawingArea() {
-    program.desktop().Update();
-    const Rect client = program.desktop().Active()->ClientOnScreen();
-    const Surface& screen = program.desktop().Screen();
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < 395; ++y) {
-      const std::uint32_t* row = screen.Row(client.top + y) + client.left;
-      pixels.insert(pixels.end(), row, row + 638);
-    }
-    return pixels;
-  }
-
   // The bar's top pixel is `colour` and the one above it is not; a stub is the foot alone.
   void ExpectBar(int n, int height, Colour colour) {
     const int top = BarTop(height);
@@ -55,13 +42,13 @@ TEST_F(YearWindows, FrequencyAnalyzerBarsAndPeriods) {
   EXPECT_TRUE(program.ShowsText(450, 5, "Past Year - 260 Draws", palette::DarkRed));
   const FrequencyResult year = ComputeFrequency(program.app().table(), 1);
   for (int n = 1; n <= kNumbers; ++n) ExpectBar(n, year.barHeight[n], palette::Purple);
-  const std::vector<std::uint32_t> first = DrawingArea();
+  const std::vector<std::uint32_t> first = program.DrawingArea();
 
   program.Button(kThreeWeeks);
   EXPECT_EQ(program.selection().PeriodIndex, 5);
   EXPECT_TRUE(program.ShowsText(450, 5, "Past 3 Weeks - 15 Draws", palette::DarkRed));
   program.Button(kYear);
-  EXPECT_EQ(DrawingArea(), first);
+  EXPECT_EQ(program.DrawingArea(), first);
 
   program.Button(kExit);
   EXPECT_EQ(program.selection().ViewState, 0);

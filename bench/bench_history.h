@@ -1,0 +1,68 @@
+// Histories the paint benchmarks run on, and the measurement of one window's paint against the
+// floor.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "analyses/analysis_view.h"
+#include "bench/bench_floor.h"
+#include "history/draw_history.h"
+#include "history/history_store.h"
+
+namespace lumora {
+
+// A history and the year table built from it, as the program builds its own.
+struct BenchHistory {
+  explicit BenchHistory(std::vector<Draw> draws)
+      : history(HistoryFromDraws(std::move(draws))), table(BuildYearTable(history)) {}
+  DrawHistory history;
+  YearTable table;
+
+  int Newest() const { return static_cast<int>(history.DrawArchive.size()) - 1; }
+};
+
+inline BenchHistory& BuiltInBenchHistory() {
+  static BenchHistory data(BuiltInDraws());
+  return data;
+}
+
+// The built-in draws repeated up to 32,767, the most a 16-bit DrawCount allows.
+inline BenchHistory& LargestBenchHistory() {
+  static BenchHistory data = [] {
+    const std::vector<Draw> builtIn = BuiltInDraws();
+    std::vector<Draw> draws;
+    draws.reserve(kMaxDrawCount);
+    for (std::size_t i = 0; i < kMaxDrawCount; ++i) draws.push_back(builtIn[i % builtIn.size()]);
+    return BenchHistory(std::move(draws));
+  }();
+  return data;
+}
+
+enum class Pass { Paint, Redraw };
+
+// Paints (or redraws) the view for the benchmark's iterations and adds the counter "x_floor":
+// the time of one pass divided by the time of one full-client FillBox.
+inline void MeasurePaint(benchmark::State& state, AnalysisView& view, AnalysisContext& context,
+                         Pass pass = Pass::Paint) {
+  BenchScreen bench;
+  view.Paint(bench.canvas, context);  // the font's glyphs are rendered once, before timing
+
+  const double floor = FillBoxFloorNanoseconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (pass == Pass::Redraw) {
+      view.Redraw(bench.canvas, context);
+    } else {
+      view.Paint(bench.canvas, context);
+    }
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  state.counters["x_floor"] = took.count() / static_cast<double>(state.iterations()) / floor;
+}
+
+}  // namespace lumora
