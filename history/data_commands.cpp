@@ -78,9 +78,16 @@ Result<std::string> ImportHistory(const std::filesystem::path& csvFile,
     return Error{csvFile.string() + " is too large (" + std::to_string(size) +
                  " bytes) to be a history of at most 32767 draws. Nothing was imported."};
   }
+  // Exactly the bytes its size promised: a file that is still being written is refused, not
+  // imported in part (and not read past the limit).
   std::ifstream in(csvFile, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return Error{"Could not read " + csvFile.string() + "."};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.gcount() != static_cast<std::streamsize>(text.size()) ||
+      in.peek() != std::ifstream::traits_type::eof()) {
+    return Error{"Could not read " + csvFile.string() +
+                 " whole (did it change while it was read?). Nothing was imported."};
+  }
 
   Result<std::vector<Draw>> draws = ParseHistoryCsv(text);
   if (!draws) {

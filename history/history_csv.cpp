@@ -23,8 +23,10 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Every line that is not blank, with its line number.
+// Every line that is not blank, with its line number. A header and one line more than the
+// largest history are enough to refuse a longer file, so no more are kept.
 std::vector<Line> SplitLines(std::string_view text) {
+  constexpr std::size_t kMaxLines = kMaxDrawCount + 2;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<Line> lines;
@@ -34,7 +36,7 @@ std::vector<Line> SplitLines(std::string_view text) {
     const std::string_view line = text.substr(0, end);
     ++number;
     if (!Trim(line).empty()) lines.push_back({number, Trim(line)});
-    if (end == std::string_view::npos) break;
+    if (end == std::string_view::npos || lines.size() == kMaxLines) break;
     text.remove_prefix(end + 1);
   }
   return lines;
@@ -117,7 +119,18 @@ Error LineError(int line, const std::string& what) {
   return Error{"line " + std::to_string(line) + ": " + what};
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Text of the file as a message shows it: cut short, and control characters as "?", so that a
+// hostile line can neither flood the terminal nor steer it.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kMaxShown = 40;
+  std::string shown = "\"";
+  for (const char c : text.substr(0, kMaxShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  shown += text.size() > kMaxShown ? "\"..." : "\"";
+  return shown;
+}
 
 std::string DrawDateText(int k) { return DateText(k) + " (" + IsoDate(DrawDate(k)) + ")"; }
 

@@ -168,6 +168,20 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
       {"published: missing first draw", Join(std::vector(published.begin() + 1, published.end())),
        1, "1991-10-11"},
       {"empty", "", 1, "no draws"},
+      {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n  \n\t\n", 1, "no draws"},
+      {"a sign before a number", CanonicalWithLine(300, 5, CanonicalLine(3, "+1,2,3,4,5")), 5,
+       "\"+1\""},
+      {"a negative index", CanonicalWithLine(300, 2, "-0,1991-10-11,1,2,3,4,5"), 2,
+       "not a draw index"},
+      {"trailing garbage after a number", CanonicalWithLine(300, 7, CanonicalLine(5, "1,2,3,4,5x")),
+       7, "\"5x\""},
+      {"a number too long for any integer",
+       CanonicalWithLine(300, 3, CanonicalLine(1, "1,2,3,4,99999999999999999999999")), 3,
+       "not a number from 1 to 35"},
+      {"published: February 30", "2/30/1996,1,2,3,4,5\n", 1, "\"2/30/1996\" is not a date"},
+      {"published: garbage after the numbers", "10/11/1991,1,2,3,4,5 junk\n", 1, "found 7 fields"},
+      {"published: an unknown separator", "1991-10-11|1|2|3|4|5\n", 1, "found 1 field"},
+      {"published: Windows line ends", Join(gap).replace(0, 0, "x\r\n"), 102, missing.c_str()},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +190,38 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
     const std::string prefix = "line " + std::to_string(c.line) + ": ";
     EXPECT_TRUE(parsed.message().starts_with(prefix)) << parsed.message();
     EXPECT_NE(parsed.message().find(c.says), std::string::npos) << parsed.message();
+  }
+}
+
+TEST(HistoryCsv, HostileInputGetsAShortMessageThatNamesTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  std::string junkLines;
+  for (int i = 0; i < 100000; ++i) junkLines += "1\n";
+  const Case cases[] = {
+      {"a field of ten million digits",
+       CanonicalWithLine(300, 9, CanonicalLine(7, "1,2,3,4," + std::string(10'000'000, '5'))), 9},
+      {"a header of ten million letters",
+       CanonicalWithLine(300, 1, "index," + std::string(10'000'000, 'x')), 1},
+      {"terminal escapes in a field",
+       CanonicalWithLine(300, 4, CanonicalLine(2, "1,2,3,4,\x1B[2J\x1B]0;owned\x07")), 4},
+      {"a NUL byte in a date", std::string("1991-10-11\0,1,2,3,4,5\n", 23), 1},
+      {"a hundred thousand lines of one field", junkLines, 1},
+      {"old Mac line ends", "index,date,n1,n2,n3,n4,n5\r0,1991-10-11,1,2,3,4,5\r", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<std::vector<Draw>> parsed = ParseHistoryCsv(c.text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_TRUE(parsed.message().starts_with("line " + std::to_string(c.line) + ": "))
+        << parsed.message().substr(0, 200);
+    EXPECT_LT(parsed.message().size(), 300u);
+    for (const char ch : parsed.message()) {
+      EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a control character in the message";
+    }
   }
 }
 
