@@ -36,7 +36,9 @@ ConjunctionResult ComputeConjunction(const YearTable& table, int period, int tes
 
   for (int row = PeriodStart[period]; row <= kRingSize; ++row) {
     if (!DrawHolds(table[row], testedNumber)) continue;
-    for (std::uint8_t v : table[row]) ++result.PairCount[v];
+    for (std::uint8_t v : table[row]) {
+      if (v <= kNumbers) ++result.PairCount[v];  // a value past 35 would write past the counts
+    }
   }
   result.DrawnCount = result.PairCount[testedNumber];
   result.PairCount[testedNumber] = 0;

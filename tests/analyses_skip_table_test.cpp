@@ -133,6 +133,27 @@ TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
   EXPECT_EQ(window.window.CountIn(countArea, palette::Yellow), 0);
 }
 
+// The wipes of the cells stay inside them: every rule and heading of the empty table is still
+// whole once the values of the fullest period are written, and written again over other values.
+TEST(SkipTableTest, ValuesLeaveEveryRuleAndHeadingWhole) {
+  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
+  Screen empty;
+  PaintEmptySkipTable(empty.canvas);
+  SkipWindow window(world);
+  window.Paint(kTested, 6);
+  window.Redraw(kTested + 1, 6);
+  int kept = 0;
+  for (int y = 28; y < 368; ++y) {
+    for (int x = 94; x < 544; ++x) {
+      const Colour before = empty.At(x, y);
+      if (before == palette::LightGrey) continue;
+      ASSERT_EQ(window.window.At(x, y), before) << x << "," << y;
+      ++kept;
+    }
+  }
+  EXPECT_GT(kept, 9 * 2 * 300);  // the blue rules alone
+}
+
 TEST(SkipTableTest, CountsStandInTheirCells) {
   fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   const SkipTally tally = ComputeSkipTable(world.history, kTested, 6);
