@@ -144,6 +144,9 @@ Result<DbHandle> OpenImmutable(const std::filesystem::path& file, const char* vf
     return Error{"Could not open " + file.string() + ": " + SqliteMessage(db.get()) + "."};
   }
   sqlite3_extended_result_codes(db.get(), 1);
+  // Read through a memory map: a start reads every page once, and copying them costs more than
+  // the reading itself.
+  sqlite3_exec(db.get(), "PRAGMA mmap_size = 67108864", nullptr, nullptr, nullptr);
   return db;
 }
 
