@@ -83,12 +83,16 @@ struct Desktop::Impl {
 
   // Destroys closed windows, children (above) before parents, then uncovers what they hid.
   void DestroyClosed() {
+    // A child opened by a window that had already closed goes with it; children lie above.
+    for (auto& window : windows) {
+      if (window->parent_ != nullptr && window->parent_->closing_) window->closing_ = true;
+    }
     std::vector<std::pair<std::size_t, Rect>> gone;
     for (std::size_t i = windows.size(); i-- > 0;) {
       Window* window = windows[i].get();
       if (!window->Closing()) continue;
       for (std::size_t d = dialogs.size(); d-- > 0;) {
-        if (&dialogs[d]->Owner() == window) dialogs.erase(dialogs.begin() + d);
+        if (&dialogs[d]->Owner() == window) EndDialog(*dialogs[d]);
       }
       if (menu.Active() && menu.Owner() == window) menu.Cancel();
       if (press.window == window) press = {};
@@ -207,6 +211,7 @@ Desktop::~Desktop() {
 Window& Desktop::Open(std::unique_ptr<Window> window) {
   assert(window != nullptr && &window->desktop() == this);
   impl_->menu.Cancel();
+  impl_->press = {};  // the new window on top takes the mouse from a button held below
   window->focusedButton_ = -1;
   window->InvalidateErasing(window->ClientSurface().Bounds());
   impl_->windows.push_back(std::move(window));
@@ -401,6 +406,27 @@ std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
     for (const Window::Button& button : window.Buttons()) {
       if (button.id == id) return button.rect.Offset(client.left, client.top);
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Desktop::ButtonCoveredBy(int id) const {
+  const Impl& impl = *impl_;
+  if (!impl.dialogs.empty() && id == kDialogOkId) return std::nullopt;
+  const std::optional<Rect> button = ButtonOnScreen(id);
+  if (!button) return std::nullopt;
+  const int x = button->left + button->Width() / 2;
+  const int y = button->top + button->Height() / 2;
+  for (auto it = impl.dialogs.rbegin(); it != impl.dialogs.rend(); ++it) {
+    if ((*it)->Outer().Contains(x, y)) return (*it)->View().caption;
+  }
+  for (auto it = impl.windows.rbegin(); it != impl.windows.rend(); ++it) {
+    const Window& window = **it;
+    if (window.Closing()) continue;
+    for (const Window::Button& b : window.Buttons()) {
+      if (b.id == id) return std::nullopt;
+    }
+    if (window.Outer().Contains(x, y)) return window.Caption();
   }
   return std::nullopt;
 }

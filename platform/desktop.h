@@ -60,6 +60,9 @@ class Desktop {
   bool ChooseMenuItem(int id);
   // Screen rectangle of the push button `id` of the topmost dialog or window that has one.
   std::optional<Rect> ButtonOnScreen(int id) const;
+  // The caption of the window or dialog over the centre of that button, which a click there
+  // reaches instead; nullopt when the button itself is on top there.
+  std::optional<std::string> ButtonCoveredBy(int id) const;
 
   // Destroys closed windows, runs pending paints and composes the screen.
   void Update();

@@ -188,6 +188,41 @@ TEST_F(Fixture, CloseOfParentDestroysChildrenAfterTheHandler) {
   EXPECT_TRUE(desktop.Windows().empty());
 }
 
+TEST_F(Fixture, ChildOpenedByAClosingWindowGoesWithIt) {
+  DemoWindow& main = OpenDemo(nullptr, "Main");
+  DemoWindow& child = OpenDemo(&main, "Child");
+  child.AddButton(5, "Go", 10, 10, 80, 30);
+  child.onCommand = [&](int) {
+    child.Close();
+    OpenDemo(&child, "Orphan");
+  };
+  desktop.Update();
+  const Rect button = *desktop.ButtonOnScreen(5);
+  Click(button.left + 5, button.top + 5);
+  EXPECT_EQ(counters.destroyed, 2);
+  ASSERT_EQ(desktop.Windows().size(), 1u);
+  EXPECT_EQ(desktop.Windows()[0], &main);
+  main.Close();
+  desktop.Update();
+  EXPECT_TRUE(desktop.Finished());
+}
+
+// A window opened while a button is held takes the input: the release no longer presses the
+// button of the window now covered.
+TEST_F(Fixture, ButtonHeldWhenAWindowOpensOverItIsNotPressedOnRelease) {
+  DemoWindow& main = OpenDemo(nullptr, "Main");
+  main.AddButton(1001, "Open", 10, 10, 80, 30);
+  main.onCommand = [&](int) { OpenDemo(&main, "Analysis"); };
+  desktop.Update();
+  const Rect button = *desktop.ButtonOnScreen(1001);
+  desktop.MouseDown(button.left + 5, button.top + 5);  // held, and now the focused button
+  desktop.KeyDown({Key::Enter, 0, false});
+  desktop.MouseUp(button.left + 5, button.top + 5);
+  desktop.Update();
+  EXPECT_EQ(main.commands, std::vector<int>{1001});
+  EXPECT_EQ(desktop.Windows().size(), 2u);
+}
+
 TEST_F(Fixture, CloseOfChildKeepsParent) {
   DemoWindow& main = OpenDemo(nullptr, "Main");
   DemoWindow& child = OpenDemo(&main, "Child");

@@ -207,6 +207,35 @@ TEST_F(DialogFixture, OkReleasedOutsideKeepsTheDialog) {
   EXPECT_TRUE(desktop.OpenDialog().has_value());
 }
 
+// The owner closed while the dialog's OK is held or its system menu is open: the release and
+// the next input find neither the dialog nor its menu.
+TEST_F(DialogFixture, OwnerClosedUnderAHeldOkOrOpenSystemMenu) {
+  for (const bool systemMenu : {false, true}) {
+    Desktop desk;
+    auto owned = std::make_unique<OwnerWindow>(desk);
+    OwnerWindow& own = *owned;
+    desk.Open(std::move(owned));
+    desk.RunDialog(own, kHelp);
+    desk.Update();
+    const Rect ok = *desk.ButtonOnScreen(kDialogOkId);
+    const Rect box = DialogBox(own, kHelp).SystemBox();
+    if (systemMenu) {
+      desk.MouseDown(box.left + 3, box.top + 3);
+      ASSERT_TRUE(desk.MenuOpen());
+    } else {
+      desk.MouseDown(ok.left + 10, ok.top + 10);
+    }
+    own.Close();
+    desk.Update();
+    EXPECT_FALSE(desk.OpenDialog().has_value()) << systemMenu;
+    EXPECT_FALSE(desk.MenuOpen()) << systemMenu;
+    desk.MouseUp(ok.left + 10, ok.top + 10);
+    desk.KeyDown({Key::Enter, 0, false});
+    desk.Update();
+    EXPECT_TRUE(desk.Finished()) << systemMenu;
+  }
+}
+
 TEST_F(DialogFixture, TextWrapsByWordsInsideItsRectangle) {
   const DialogResource narrow{"DIALOG_N",
                               "Narrow",

@@ -565,6 +565,25 @@ TEST_F(ShotScriptTest, ScriptErrorsNameTheLineAndStop) {
   }
 }
 
+// A button under another window cannot be clicked: the click would land on the window on top.
+TEST_F(ShotScriptTest, ButtonOfACoveredWindowIsAnError) {
+  struct Cover : Window {
+    Cover(Desktop& desktop, Window* parent, std::vector<Point>& clicks)
+        : Window(desktop, parent, "Cover", WindowStyle::Caption), clicks_(clicks) {}
+    void OnLeftDown(int x, int y) override { clicks_.push_back({x, y}); }
+    std::vector<Point>& clicks_;
+  };
+  std::vector<Point> coverClicks;
+  desktop_.Open(std::make_unique<Cover>(desktop_, desktop_.Active(), coverClicks));
+  const ScriptRun run = Run("state\nbutton 1000\nstate\n");
+  EXPECT_EQ(run.exitCode, kShotExitScriptError);
+  EXPECT_NE(run.err.find("line 2: button 1000: push button 1000 is covered by \"Cover\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(log_.commands.empty());
+  EXPECT_TRUE(coverClicks.empty());
+}
+
 TEST_F(ShotScriptTest, CommandsAfterTheProgramEndedAreAnError) {
   const ScriptRun ended = Run("close\n# nothing more\n\n");
   EXPECT_EQ(ended.exitCode, kShotExitOk) << ended.err;

@@ -144,6 +144,9 @@ Status HeadlessDriver::PressButton(int id) {
   desktop_->Update();
   const std::optional<Rect> button = desktop_->ButtonOnScreen(id);
   if (!button) return Error{"no push button " + std::to_string(id) + " on the screen"};
+  if (const std::optional<std::string> cover = desktop_->ButtonCoveredBy(id)) {
+    return Error{"push button " + std::to_string(id) + " is covered by " + JsonString(*cover)};
+  }
   const int x = button->left + button->Width() / 2;
   const int y = button->top + button->Height() / 2;
   if (!Click(x, y)) return Error{"push button " + std::to_string(id) + " is off the screen"};
