@@ -184,6 +184,14 @@ struct Desktop::Impl {
     }
   }
 
+  // Input to the open menu; its source and owner are taken first, as a choice closes it.
+  template <typename Input>
+  void Track(Desktop& desktop, Input input) {
+    const MenuSource source = menu.Source();
+    Window* owner = menu.Owner();
+    Deliver(desktop, source, owner, input(menu));
+  }
+
   // Marks a handler running; closed windows go when the outermost one returns.
   class HandlerScope {
    public:
@@ -238,9 +246,7 @@ void Desktop::MouseDown(int x, int y) {
   Impl& impl = *impl_;
   Impl::HandlerScope scope(impl);
   if (impl.menu.Active()) {
-    const MenuSource source = impl.menu.Source();
-    Window* owner = impl.menu.Owner();
-    impl.Deliver(*this, source, owner, impl.menu.MouseDown(x, y));
+    impl.Track(*this, [&](MenuTracker& menu) { return menu.MouseDown(x, y); });
     return;
   }
   if (!impl.dialogs.empty()) {
@@ -293,9 +299,7 @@ void Desktop::MouseUp(int x, int y) {
   Impl& impl = *impl_;
   Impl::HandlerScope scope(impl);
   if (impl.menu.Active()) {
-    const MenuSource source = impl.menu.Source();
-    Window* owner = impl.menu.Owner();
-    impl.Deliver(*this, source, owner, impl.menu.MouseUp(x, y));
+    impl.Track(*this, [&](MenuTracker& menu) { return menu.MouseUp(x, y); });
     return;
   }
   if (!impl.press.Active()) return;
@@ -320,9 +324,7 @@ void Desktop::KeyDown(const KeyPress& key) {
   Impl& impl = *impl_;
   Impl::HandlerScope scope(impl);
   if (impl.menu.Active()) {
-    const MenuSource source = impl.menu.Source();
-    Window* owner = impl.menu.Owner();
-    impl.Deliver(*this, source, owner, impl.menu.Key(key));
+    impl.Track(*this, [&](MenuTracker& menu) { return menu.Key(key); });
     return;
   }
   if (!impl.dialogs.empty()) {
