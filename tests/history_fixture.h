@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "history/draw_history.h"
 
 namespace lumora::fixture {
+
+// A file's bytes, to show that something left it unchanged.
+inline std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // The j-th set of five numbers 1..35 in lexicographic order: different for every j below
 // 324,632, so far more than a history's 32,767 draws.

@@ -11,16 +11,14 @@
 
 #include "history/data_lock.h"
 #include "resources/embedded_files.h"
+#include "tests/history_fixture.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fixture::ReadBytes;
 
 struct ToolRun {
   int exitCode = -1;
