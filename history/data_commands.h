@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "history/result.h"
+#include "base/result.h"
 
 namespace lumora {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "history/result.h"
+#include "base/result.h"
 
 namespace lumora {
 

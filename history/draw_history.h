@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "history/result.h"
+#include "base/result.h"
 
 namespace lumora {
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "base/text.h"
 #include "history/calendar.h"
 
 namespace lumora {
@@ -119,17 +120,16 @@ Error LineError(int line, const std::string& what) {
   return Error{"line " + std::to_string(line) + ": " + what};
 }
 
-// Text of the file as a message shows it: cut short, and control characters as "?", so that a
-// hostile line can neither flood the terminal nor steer it.
+// Text of the file as a message shows it, in quotes and cut shorter than other outside text:
+// a refusal quotes a field or a line, not a paragraph.
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kMaxShown = 40;
-  std::string shown = "\"";
-  for (const char c : text.substr(0, kMaxShown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte == 0x7F ? '?' : c;
+  std::string shown = ShownText(text, kMaxShown);
+  if (text.size() > kMaxShown) {
+    shown.resize(shown.size() - 3);
+    return "\"" + shown + "\"...";
   }
-  shown += text.size() > kMaxShown ? "\"..." : "\"";
-  return shown;
+  return "\"" + shown + "\"";
 }
 
 std::string DrawDateText(int k) { return DateText(k) + " (" + IsoDate(DrawDate(k)) + ")"; }

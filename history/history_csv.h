@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "history/draw_history.h"
-#include "history/result.h"
+#include "base/result.h"
 
 namespace lumora {
 

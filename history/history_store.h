@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "history/draw_history.h"
-#include "history/result.h"
+#include "base/result.h"
 
 struct sqlite3;
 

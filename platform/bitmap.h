@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "history/result.h"
+#include "base/result.h"
 #include "platform/surface.h"
 
 namespace lumora {

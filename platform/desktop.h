@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resource_types.h"
+#include "base/resource_types.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "history/result.h"
+#include "base/result.h"
 #include "resources/embedded_files.h"
 
 namespace lumora {

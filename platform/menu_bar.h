@@ -7,7 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/geometry.h"
-#include "platform/resource_types.h"
+#include "base/resource_types.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 

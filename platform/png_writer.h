@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "history/result.h"
+#include "base/result.h"
 #include "platform/surface.h"
 
 namespace lumora {

@@ -9,7 +9,7 @@
 
 #include "platform/canvas.h"
 #include "platform/geometry.h"
-#include "platform/resource_types.h"
+#include "base/resource_types.h"
 #include "platform/surface.h"
 
 namespace lumora {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/resource_types.h"
+#include "base/resource_types.h"
 
 namespace lumora {
 

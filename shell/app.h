@@ -9,7 +9,7 @@
 #include "analyses/shared_selection.h"
 #include "history/draw_history.h"
 #include "history/history_store.h"
-#include "history/result.h"
+#include "base/result.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 

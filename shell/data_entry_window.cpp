@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/resource_types.h"
+#include "base/resource_types.h"
 #include "resources/menus.h"
 #include "shell/app.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/result.h"
+#include "base/result.h"
 #include "platform/colour.h"
 #include "platform/desktop.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "history/result.h"
+#include "base/result.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/headless/headless_driver.h"

@@ -1,0 +1,18 @@
+// Small text helpers every layer uses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+// The most characters of outside text (a file's line, a database's error) a message quotes.
+inline constexpr std::size_t kMaxShownText = 80;
+
+// Outside text as a message may show it: control characters (and DEL) as "?", cut after
+// `maxChars` characters with "..." added, so that hostile text can neither flood a terminal
+// nor steer it.
+std::string ShownText(std::string_view text, std::size_t maxChars = kMaxShownText);
+
+}  // namespace lumora
