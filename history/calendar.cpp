@@ -16,39 +16,14 @@ const std::array<int, 13> MonthDays{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 3
 
 namespace {
 
-// Days since 1970-01-01 of a Gregorian date, and back (exact for any date of the schedule).
-constexpr int SerialDay(int year, int month, int day) {
-  const int y = year - (month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yearOfEra = y - era * 400;
-  const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-constexpr Date DateOfSerialDay(int serial) {
-  const int z = serial + 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const int dayOfEra = z - era * 146097;
-  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
-  Date date;
-  date.day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-  date.month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-  date.year = yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0);
-  date.weekday = ((serial % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
-  return date;
-}
-
 // Until Friday January 7, 1994 (draw 234) the game drew on Tuesdays and Fridays; from Monday
 // January 10, 1994 (draw 235) on every weekday.
-constexpr int kFirstDrawDay = SerialDay(1991, 10, 11);
+constexpr int kFirstDrawDay = DayNumber(1991, 10, 11);
 constexpr int kFirstWeekdayDraw = 235;
-constexpr int kFirstWeekdayDrawDay = SerialDay(1994, 1, 10);
+constexpr int kFirstWeekdayDrawDay = DayNumber(1994, 1, 10);
 constexpr int kDaysToTuesday = 4;  // Friday to the next Tuesday
 
-constexpr int DrawSerialDay(int k) {
+constexpr int DrawDayNumber(int k) {
   if (k < kFirstWeekdayDraw) return kFirstDrawDay + (k / 2) * 7 + (k % 2) * kDaysToTuesday;
   const int weekdayDraw = k - kFirstWeekdayDraw;
   return kFirstWeekdayDrawDay + (weekdayDraw / 5) * 7 + weekdayDraw % 5;
@@ -58,15 +33,19 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 }  // namespace
 
+bool IsCalendarDate(int year, int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(year, month);
+}
+
 Date DrawDate(int k) {
   assert(k >= 0);
-  return DateOfSerialDay(DrawSerialDay(k));
+  return DateOfDay(DrawDayNumber(k));
 }
 
 std::optional<int> DrawIndexOf(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month)) return std::nullopt;
   if (year < 1991 || year > 9999) return std::nullopt;
-  const int serial = SerialDay(year, month, day);
+  const int serial = DayNumber(year, month, day);
   int k = -1;
   if (serial < kFirstWeekdayDrawDay) {
     const int offset = serial - kFirstDrawDay;

@@ -17,9 +17,38 @@ struct Date {
   friend bool operator==(const Date&, const Date&) = default;
 };
 
+// Days since Thursday January 1, 1970 of a Gregorian date (negative before it), and back: the
+// form in which a game keeps the date of each draw.
+constexpr int DayNumber(int year, int month, int day) {
+  const int y = year - (month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yearOfEra = y - era * 400;
+  const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+constexpr Date DateOfDay(int dayNumber) {
+  const int z = dayNumber + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int dayOfEra = z - era * 146097;
+  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 = March
+  Date date;
+  date.day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+  date.month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+  date.year = yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0);
+  date.weekday = ((dayNumber % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
+  return date;
+}
+
 extern const std::array<std::string_view, 7> WeekdayNames;  // "Sunday".."Saturday"
 extern const std::array<std::string_view, 13> MonthNames;   // 1..12
 extern const std::array<int, 13> MonthDays;                 // 1..12, February 28
+
+// True for a day that exists: month 1..12 and day 1..MonthLength.
+bool IsCalendarDate(int year, int month, int day);
 
 // Date of draw index k (0 = Friday October 11, 1991): twice weekly to January 7, 1994,
 // then Monday to Friday. Leap years follow the Gregorian rule.
