@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analyses/analysis_view.h"
+#include "base/number_text.h"
 
 namespace lumora {
 
@@ -56,16 +57,15 @@ NumberField FixedPoint(double value, int decimals) {
 
   // d.dddddddddddddde±XX: the magnitude at 15 significant digits, correctly rounded.
   std::array<char, 32> sci{};
-  const auto written = std::to_chars(sci.data(), sci.data() + sci.size(), magnitude,
-                                     std::chars_format::scientific, kSignificantDigits - 1);
-  assert(written.ec == std::errc{});
+  const int written = ScientificText(magnitude, kSignificantDigits - 1, sci);
+  assert(written > 0);
   std::array<int, kSignificantDigits> mantissa{};
   mantissa[0] = sci[0] - '0';
   for (int i = 1; i < kSignificantDigits; ++i) mantissa[i] = sci[i + 1] - '0';
   const char* exponentText = sci.data() + kSignificantDigits + 2;  // after "e"
   const bool exponentNegative = *exponentText == '-';
   int exponent = 0;
-  std::from_chars(exponentText + 1, written.ptr, exponent);
+  std::from_chars(exponentText + 1, sci.data() + written, exponent);
   if (exponentNegative) exponent = -exponent;
 
   // The decimal digit of weight 10^k.
