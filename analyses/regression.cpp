@@ -14,7 +14,7 @@ namespace lumora {
 
 namespace {
 constexpr int kSignificantDigits = 15;  // what a double holds exactly in decimal
-constexpr int kMaxDecimals = 15;
+[[maybe_unused]] constexpr int kMaxDecimals = 15;  // checked by assert only
 
 // Row i of the year table stands at this x of the time axis.
 constexpr int AxisX(int row) { return 2 * row + 58; }

@@ -1,0 +1,208 @@
+// The canvas side of the browser backend: input from web_backend.js mapped to framebuffer
+// pixels and keys, and a frame that puts only the changed rectangle of the screen.
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lumora {
+
+extern "C" {
+// web_backend.js
+void lumora_web_listen();
+void lumora_web_put_image(const std::uint8_t* rgba, int x, int y, int width, int height);
+}
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+
+// What each key of the page's keydown means to the desktop; `key` is the DOM's KeyboardEvent.key.
+std::optional<KeyPress> KeyPressOf(std::string_view key, bool shift, bool chord) {
+  struct Named {
+    std::string_view name;
+    Key key;
+  };
+  constexpr Named kNamed[] = {
+      {"Tab", Key::Tab},         {"Enter", Key::Enter},       {" ", Key::Space},
+      {"Escape", Key::Escape},   {"F10", Key::F10},           {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down},
+  };
+  for (const Named& named : kNamed) {
+    if (key == named.name) return KeyPress{named.key, 0, named.key == Key::Tab && shift};
+  }
+  // Letters only on their own: with Ctrl, Alt or Meta they belong to the browser.
+  if (key.size() == 1 && !chord) {
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return KeyPress{Key::Letter, c, shift};
+    if (c >= 'A' && c <= 'Z') return KeyPress{Key::Letter, static_cast<char>(c - 'A' + 'a'), true};
+  }
+  return std::nullopt;
+}
+
+// A point on the canvas, in CSS pixels from its top left, to the framebuffer pixel shown there.
+Point ToFramebuffer(double x, double y, double cssWidth, double cssHeight) {
+  if (cssWidth <= 0 || cssHeight <= 0) return {0, 0};
+  const int fx = static_cast<int>(x * kScreenWidth / cssWidth);
+  const int fy = static_cast<int>(y * kScreenHeight / cssHeight);
+  return {std::clamp(fx, 0, kScreenWidth - 1), std::clamp(fy, 0, kScreenHeight - 1)};
+}
+
+// The smallest rectangle holding every pixel in which the two screens differ; empty if none.
+Rect ChangedArea(const Surface& now, const Surface& before) {
+  int top = -1, bottom = -1, left = kScreenWidth, right = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint32_t* a = now.Row(y);
+    const std::uint32_t* b = before.Row(y);
+    if (std::equal(a, a + kScreenWidth, b)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int first = 0;
+    while (a[first] == b[first]) ++first;
+    int last = kScreenWidth - 1;
+    while (a[last] == b[last]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return {0, 0, 0, 0};
+  return {left, top, right + 1, bottom + 1};
+}
+
+class WebSession {
+ public:
+  WebSession(Desktop& desktop, std::function<void()> afterInput)
+      : desktop_(desktop), afterInput_(std::move(afterInput)) {}
+
+  void Changed() {
+    desktop_.Update();
+    if (afterInput_) afterInput_();
+    RequestFrame();
+  }
+
+  void RequestFrame() {
+    // Idle costs nothing: no frame is asked for until an input may have changed the screen.
+    if (frameRequested_) return;
+    frameRequested_ = true;
+    emscripten_request_animation_frame(&WebSession::OnFrame, this);
+  }
+
+  Desktop& desktop() { return desktop_; }
+  const Surface& shown() const { return shown_; }
+  bool& altAlone() { return altAlone_; }
+
+ private:
+  static EM_BOOL OnFrame(double, void* self) {
+    static_cast<WebSession*>(self)->Present();
+    return EM_FALSE;  // one frame; the next input asks again
+  }
+
+  void Present() {
+    frameRequested_ = false;
+    const Surface& screen = desktop_.Screen();
+    const Rect changed = ChangedArea(screen, shown_);
+    if (changed.Width() <= 0) return;
+    rgba_.resize(static_cast<std::size_t>(changed.Width()) * changed.Height() * kBytesPerPixel);
+    std::size_t at = 0;
+    for (int y = changed.top; y < changed.bottom; ++y) {
+      const std::uint32_t* row = screen.Row(y);
+      for (int x = changed.left; x < changed.right; ++x) {
+        const Colour c = ColourOf(row[x]);
+        rgba_[at++] = c.r;
+        rgba_[at++] = c.g;
+        rgba_[at++] = c.b;
+        rgba_[at++] = 0xFF;
+      }
+    }
+    lumora_web_put_image(rgba_.data(), changed.left, changed.top, changed.Width(),
+                         changed.Height());
+    shown_.Blit(screen, changed, changed.left, changed.top);
+  }
+
+  Desktop& desktop_;
+  std::function<void()> afterInput_;
+  // Starts black, as the canvas does, so the first frame puts the whole screen.
+  Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
+  std::vector<std::uint8_t> rgba_;
+  bool frameRequested_ = false;
+  bool altAlone_ = false;
+};
+
+WebSession* session = nullptr;
+
+}  // namespace
+
+void RunWeb(Desktop& desktop, std::function<void()> afterInput) {
+  assert(session == nullptr);
+  session = new WebSession(desktop, std::move(afterInput));
+  lumora_web_listen();
+  session->Changed();
+}
+
+void StopWeb() {
+  delete session;
+  session = nullptr;
+}
+
+const Surface* ShownScreen() { return session != nullptr ? &session->shown() : nullptr; }
+
+}  // namespace lumora
+
+// Called by web_backend.js. Kinds of mouse input: 0 move, 1 press, 2 release.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double cssWidth,
+                                           double cssHeight) {
+  using namespace lumora;
+  if (session == nullptr) return;
+  const Point p = ToFramebuffer(x, y, cssWidth, cssHeight);
+  Desktop& desktop = session->desktop();
+  if (kind != 0) session->altAlone() = false;
+  switch (kind) {
+    case 0:
+      desktop.MouseMove(p.x, p.y);
+      break;
+    case 1:
+      desktop.MouseMove(p.x, p.y);
+      desktop.MouseDown(p.x, p.y);
+      break;
+    default:
+      desktop.MouseUp(p.x, p.y);
+      break;
+  }
+  session->Changed();
+}
+
+// Returns 1 when the key was the program's, so the page keeps it from the browser.
+EMSCRIPTEN_KEEPALIVE int lumora_web_key(const char* key, int down, int shift, int chord) {
+  using namespace lumora;
+  if (session == nullptr) return 0;
+  const std::string_view name = key;
+  // Alt opens the menu bar when it is let go without another key in between, as on the desktop.
+  if (name == "Alt") {
+    if (down != 0) {
+      session->altAlone() = true;
+    } else if (session->altAlone()) {
+      session->altAlone() = false;
+      session->desktop().KeyDown({Key::Alt, 0, false});
+      session->Changed();
+    }
+    return 1;
+  }
+  if (down == 0) return 0;
+  session->altAlone() = false;
+  const std::optional<KeyPress> press = KeyPressOf(name, shift != 0, chord != 0);
+  if (!press) return 0;
+  session->desktop().KeyDown(*press);
+  session->Changed();
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,107 @@
+// lumora in a web page: the whole program on the browser backend, its history in the browser's
+// storage. The page calls the exported functions below; main only opens the storage.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "history/data_commands.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/headless/shot_script.h"
+#include "platform/web/browser_storage.h"
+#include "platform/web/web_backend.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace lumora;
+
+constexpr const char* kImportFile = "/tmp/import.csv";
+
+std::unique_ptr<Program> program;
+Clock programClock = SystemTimeOfDay;
+
+// A string the page takes over and frees.
+char* ForPage(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+void AfterInput() {
+  PersistBrowserStorage();
+  if (program && program->desktop().Finished()) {
+    StopWeb();
+    program.reset();
+    ShowPageMessage("Lumora has ended. Reload the page to start it again.");
+  }
+}
+
+bool StartProgram() {
+  auto started = Program::Start({kBrowserDataDir, programClock});
+  if (auto* error = std::get_if<StartError>(&started)) {
+    ShowPageMessage("Lumora cannot start: " + error->message);
+    return false;
+  }
+  program = std::move(std::get<std::unique_ptr<Program>>(started));
+  RunWeb(program->desktop(), AfterInput);
+  // The first start writes the built-in history; keep it.
+  PersistBrowserStorage();
+  return true;
+}
+
+void StopProgram() {
+  StopWeb();
+  program.reset();
+}
+
+}  // namespace
+
+extern "C" {
+
+// After the storage is open. `clock` fixes the time of day (HH:MM:SS.CC) when not empty.
+void lumora_web_start(const char* clock) {
+  if (const std::optional<TimeOfDay> fixed = ParseClock(clock)) {
+    programClock = [time = *fixed] { return time; };
+  }
+  StartProgram();
+}
+
+// Runs a lumora-shot script against the program on the page; `shot` files land in the page's
+// file system. Returns "CODE\n" followed by what the script printed and its errors.
+char* lumora_web_shot(const char* script) {
+  if (!program) return ForPage("1\nLumora is not running\n");
+  HeadlessDriver driver(program->desktop(), [] { return ProgramState(program->app()); });
+  std::istringstream in(script);
+  std::ostringstream out;
+  const int code = RunShotScript(in, driver, out, out);
+  AfterInput();
+  return ForPage(std::to_string(code) + "\n" + out.str());
+}
+
+// Imports kImportFile as lumora-data import does. The program closes the history for it and
+// starts again on what is there afterwards. Returns "ok\n" or "refused\n", then the message.
+char* lumora_web_import() {
+  StopProgram();
+  Result<std::string> report = ImportHistory(kImportFile, kBrowserDataDir);
+  const std::string answer =
+      report ? "ok\n" + *report : "refused\n" + report.message();
+  StartProgram();
+  return ForPage(answer);
+}
+
+// The history as canonical CSV, or "" when it cannot be read.
+char* lumora_web_export() {
+  Result<std::string> csv = ExportHistory(kBrowserDataDir);
+  return ForPage(csv ? *csv : std::string());
+}
+
+}  // extern "C"
+
+int main() {
+  OpenBrowserStorage();
+  return 0;
+}

@@ -1,0 +1,62 @@
+// The page around the program: importing a dropped or chosen results file and exporting the
+// history as CSV, through the functions the program exports.
+'use strict';
+var Module = {
+  printErr: function(text) { console.error(text); },
+};
+
+function lumoraCall(name, args) {
+  var pointer = Module.ccall(name, 'number', args ? ['string'] : [], args || []);
+  var text = Module.UTF8ToString(pointer);
+  Module._free(pointer);
+  return text;
+}
+
+function showImportResult(text) {
+  var dialog = document.getElementById('import-dialog');
+  document.getElementById('import-text').textContent = text;
+  dialog.showModal();
+}
+
+// The same import as lumora-data import: the file is handed over whole, the program checks it
+// and replaces the history only when all of it is good.
+function importFile(file) {
+  file.arrayBuffer().then(function(bytes) {
+    Module.FS.writeFile('/tmp/import.csv', new Uint8Array(bytes));
+    var answer = lumoraCall('lumora_web_import');
+    Module.FS.unlink('/tmp/import.csv');
+    var newline = answer.indexOf('\n');
+    var ok = answer.slice(0, newline) === 'ok';
+    var message = answer.slice(newline + 1);
+    showImportResult(ok ? 'Imported ' + file.name + ': ' + message
+                        : 'Not imported: ' + file.name + ' ' + message);
+  });
+}
+
+document.getElementById('file').addEventListener('change', function(e) {
+  if (e.target.files.length > 0) importFile(e.target.files[0]);
+  e.target.value = '';
+});
+document.addEventListener('dragover', function(e) {
+  e.preventDefault();
+  document.body.classList.add('dragging');
+});
+document.addEventListener('dragleave', function() { document.body.classList.remove('dragging'); });
+document.addEventListener('drop', function(e) {
+  e.preventDefault();
+  document.body.classList.remove('dragging');
+  if (e.dataTransfer.files.length > 0) importFile(e.dataTransfer.files[0]);
+});
+document.getElementById('export').addEventListener('click', function(e) {
+  e.preventDefault();
+  var csv = lumoraCall('lumora_web_export');
+  if (csv === '') {
+    showImportResult('The history could not be read for export.');
+    return;
+  }
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
+  link.download = 'lumora-history.csv';
+  link.click();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+});
