@@ -46,13 +46,26 @@ void App::RunDialog(Window& owner, std::string_view name) {
   desktop_.RunDialog(owner, DialogNamed(name));
 }
 
+namespace {
+// A number 1..35 from the generator's next words. std::uniform_int_distribution maps them
+// differently in each standard library, and one time of day must give one ticket on the desktop
+// and in the browser alike; so the mapping is our own, the uneven top of the range rejected.
+int NextNumber(std::mt19937& generator) {
+  constexpr std::uint32_t kEvenLimit = 0xFFFFFFFFu / kNumbers * kNumbers;
+  std::uint32_t word = 0;
+  do {
+    word = static_cast<std::uint32_t>(generator());
+  } while (word >= kEvenLimit);
+  return static_cast<int>(word % kNumbers) + 1;
+}
+}  // namespace
+
 void App::GenerateRandomSet() {
   std::mt19937 generator(SeedFrom(clock_()));
-  std::uniform_int_distribution<int> number(1, kNumbers);
   auto& ticket = selection_.RandomSet;
   int i = 0;
   while (i < kTicketSize) {
-    ticket[i] = static_cast<std::uint8_t>(number(generator));
+    ticket[i] = static_cast<std::uint8_t>(NextNumber(generator));
     bool repeated = false;
     for (int j = 0; j < i; ++j) repeated = repeated || ticket[j] == ticket[i];
     if (!repeated) ++i;
