@@ -1,6 +1,7 @@
 // lumora in a web page: the whole program on the browser backend, its history in the browser's
 // storage. The page calls the exported functions below; main only opens the storage.
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@ namespace {
 
 using namespace lumora;
 
-constexpr const char* kImportFile = "/tmp/import.csv";
+constexpr const char* kImportDir = "/import";  // where the page puts a file to import
 
 std::unique_ptr<Program> program;
 Clock programClock = SystemTimeOfDay;
@@ -78,15 +79,19 @@ char* lumora_web_shot(const char* script) {
   std::istringstream in(script);
   std::ostringstream out;
   const int code = RunShotScript(in, driver, out, out);
+  RequestWebFrame();
   AfterInput();
   return ForPage(std::to_string(code) + "\n" + out.str());
 }
 
-// Imports kImportFile as lumora-data import does. The program closes the history for it and
-// starts again on what is there afterwards. Returns "ok\n" or "refused\n", then the message.
-char* lumora_web_import() {
+// Imports kImportDir/fileName as lumora-data import does, the file named as the user chose it.
+// The program closes the history for it and starts again on what is there afterwards. Returns
+// "ok\n" or "refused\n", then the message.
+char* lumora_web_import(const char* fileName) {
   StopProgram();
-  Result<std::string> report = ImportHistory(kImportFile, kBrowserDataDir);
+  std::error_code ignored;
+  std::filesystem::current_path(kImportDir, ignored);
+  Result<std::string> report = ImportHistory(fileName, kBrowserDataDir);
   const std::string answer =
       report ? "ok\n" + *report : "refused\n" + report.message();
   StartProgram();

@@ -20,16 +20,21 @@ function showImportResult(text) {
 
 // The same import as lumora-data import: the file is handed over whole, the program checks it
 // and replaces the history only when all of it is good.
+// The file keeps its own name, so the messages name it as the user knows it; characters a
+// path would read otherwise are replaced.
 function importFile(file) {
+  var name = file.name.replace(/[^A-Za-z0-9._ -]/g, '_');
+  if (name === '' || name === '.' || name === '..') name = 'results.csv';
   file.arrayBuffer().then(function(bytes) {
-    Module.FS.writeFile('/tmp/import.csv', new Uint8Array(bytes));
-    var answer = lumoraCall('lumora_web_import');
-    Module.FS.unlink('/tmp/import.csv');
+    var dir = '/import';
+    if (!Module.FS.analyzePath(dir).exists) Module.FS.mkdir(dir);
+    Module.FS.writeFile(dir + '/' + name, new Uint8Array(bytes));
+    var answer = lumoraCall('lumora_web_import', [name]);
+    Module.FS.unlink(dir + '/' + name);
     var newline = answer.indexOf('\n');
     var ok = answer.slice(0, newline) === 'ok';
     var message = answer.slice(newline + 1);
-    showImportResult(ok ? 'Imported ' + file.name + ': ' + message
-                        : 'Not imported: ' + file.name + ' ' + message);
+    showImportResult(ok ? 'Imported ' + name + '. ' + message : 'Not imported: ' + message);
   });
 }
 

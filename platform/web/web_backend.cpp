@@ -146,6 +146,10 @@ void RunWeb(Desktop& desktop, std::function<void()> afterInput) {
   session->Changed();
 }
 
+void RequestWebFrame() {
+  if (session != nullptr) session->RequestFrame();
+}
+
 void StopWeb() {
   delete session;
   session = nullptr;

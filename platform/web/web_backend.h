@@ -13,6 +13,9 @@ namespace lumora {
 // every input the desktop handled (the program keeps the history's storage up to date there).
 void RunWeb(Desktop& desktop, std::function<void()> afterInput = {});
 
+// Asks for a frame after the desktop was driven from elsewhere than the page's input (a script).
+void RequestWebFrame();
+
 // Stops delivering input and showing frames (before the desktop goes away).
 void StopWeb();
 

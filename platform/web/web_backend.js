@@ -30,6 +30,36 @@ mergeInto(LibraryManager.library, {
                         [e.key, down ? 1 : 0, e.shiftKey ? 1 : 0, chord ? 1 : 0]);
       if (taken) e.preventDefault();
     },
+    again: false,
+    // Copies the folder's changed files to IndexedDB, one copy at a time: a change made while one
+    // is on its way is copied after it.
+    persist: function(dir) {
+      var state = LumoraWeb.state;
+      if (state.pending > 0) {
+        LumoraWeb.again = true;
+        return;
+      }
+      var times = LumoraWeb.changedSince(dir);
+      if (!times) return;
+      state.pending++;
+      var status = document.getElementById('storage');
+      FS.syncfs(false, function(error) {
+        state.pending--;
+        if (error) {
+          state.error = String(error);
+          status.textContent = 'The browser did not keep the last change (' + error + '): it ' +
+                               'is lost when this page closes. Allow this site to keep data.';
+        } else {
+          LumoraWeb.syncedTimes = times;
+          state.written++;
+          state.error = null;
+        }
+        if (LumoraWeb.again) {
+          LumoraWeb.again = false;
+          LumoraWeb.persist(dir);
+        }
+      });
+    },
     syncedTimes: null,
     // What the page can ask about the storage: writes in flight, and the last failure.
     state: { pending: 0, written: 0, error: null },
@@ -94,6 +124,9 @@ mergeInto(LibraryManager.library, {
   lumora_web_put_image: function(rgba, x, y, width, height) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     LumoraWeb.context.putImageData(new ImageData(pixels, width, height), x, y);
+    // For the page's tests and benchmarks: when the first frame was shown, and how many since.
+    if (!window.lumoraFirstFrame) window.lumoraFirstFrame = performance.now();
+    window.lumoraFrames = (window.lumoraFrames || 0) + 1;
   },
 
   lumora_web_message: function(text) {
@@ -143,23 +176,6 @@ mergeInto(LibraryManager.library, {
 
   lumora_web_persist__deps: ['$LumoraWeb'],
   lumora_web_persist: function(dirPointer) {
-    var dir = UTF8ToString(dirPointer);
-    var times = LumoraWeb.changedSince(dir);
-    if (!times) return;
-    var state = LumoraWeb.state;
-    state.pending++;
-    var status = document.getElementById('storage');
-    FS.syncfs(false, function(error) {
-      state.pending--;
-      if (error) {
-        state.error = String(error);
-        status.textContent = 'The browser did not keep the last change (' + error + '): it is ' +
-                             'lost when this page closes. Allow this site to keep data.';
-        return;
-      }
-      LumoraWeb.syncedTimes = times;
-      state.written++;
-      state.error = null;
-    });
+    LumoraWeb.persist(UTF8ToString(dirPointer));
   },
 });

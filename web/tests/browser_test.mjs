@@ -1,0 +1,207 @@
+// Lumora's browser build in Debian's headless chromium: the README gallery drawn in the page is
+// byte for byte what the desktop's lumora-shot draws, on the canvas too; a saved draw survives a
+// reload; a refused import changes nothing; a second tab is refused; the keys work.
+// Usage: node browser_test.mjs NATIVE_BUILD_DIR SITE_DIR
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { decodePng } from './png.mjs';
+import { serveSite, startChromium, openLumora, runShot, state, frameShown, canvasPixels,
+  storageSettled } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const nativeBuild = path.resolve(process.argv[2] || 'build');
+const siteDir = path.resolve(process.argv[3] || 'build-web/site');
+const kGalleryClock = '12:34:56.78';
+const kBuiltInDrawCount = 1053;
+
+let site, chromium;
+before(async () => {
+  site = await serveSite(siteDir);
+  chromium = await startChromium();
+});
+after(async () => {
+  await chromium?.close();
+  site?.server.close();
+});
+
+// The gallery's script, as docs/screenshots.sh runs it, cut after each shot.
+function galleryChunks() {
+  const text = readFileSync(path.join(root, 'docs/screenshots.sh'), 'utf8');
+  const script = text.split('<<SCRIPT\n')[1].split('\nSCRIPT')[0];
+  const chunks = [];
+  let lines = [];
+  for (const line of script.split('\n')) {
+    lines.push(line);
+    const shot = line.match(/^shot \$out\/(.+\.png)$/);
+    if (shot) {
+      chunks.push({ name: shot[1], lines });
+      lines = [];
+    }
+  }
+  return chunks;
+}
+
+function pixelsOf(pngBytes) {
+  const { width, height, pixels } = decodePng(Buffer.from(pngBytes));
+  assert.equal(width, 640);
+  assert.equal(height, 480);
+  return pixels;
+}
+
+// The first differing pixel, for a message a developer can act on.
+function firstDifference(a, b) {
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) {
+      const p = Math.floor(i / 3);
+      return `first difference at (${p % 640}, ${Math.floor(p / 640)})`;
+    }
+  }
+  return 'same';
+}
+
+test('every gallery window is drawn in the page exactly as lumora-shot draws it', async () => {
+  const chunks = galleryChunks();
+  assert.ok(chunks.length >= 10, 'the gallery script was found');
+  const nativeDir = mkdtempSync(path.join(tmpdir(), 'lumora-gallery-'));
+  try {
+    const nativeScript = chunks.flatMap((c) => c.lines).join('\n').replaceAll('$out', nativeDir);
+    execFileSync(path.join(nativeBuild, 'lumora-shot'),
+      ['--data-dir', path.join(nativeDir, 'data'), '--clock', kGalleryClock, '-'],
+      { input: nativeScript + '\n' });
+
+    const context = await chromium.browser.createBrowserContext();
+    const page = await openLumora(context, site.url + '?clock=' + kGalleryClock);
+    await page.evaluate(() => Module.FS.mkdir('/shots'));
+    for (const chunk of chunks) {
+      const { code, output } = await runShot(page, chunk.lines.join('\n').replaceAll('$out', '/shots') + '\n');
+      assert.equal(code, 0, `${chunk.name}: ${output}`);
+      const native = pixelsOf(readFileSync(path.join(nativeDir, chunk.name)));
+      const inPage = pixelsOf(Buffer.from(await page.evaluate((file) => {
+        const bytes = Module.FS.readFile(file);
+        let text = '';
+        for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        return btoa(text);
+      }, '/shots/' + chunk.name), 'base64'));
+      assert.ok(inPage.equals(native), `${chunk.name} in the page: ${firstDifference(inPage, native)}`);
+      await frameShown(page);
+      const shown = await canvasPixels(page);
+      assert.ok(shown.equals(native), `${chunk.name} on the canvas: ${firstDifference(shown, native)}`);
+    }
+    assert.deepEqual(page.lumoraErrors, []);
+    await context.close();
+  } finally {
+    rmSync(nativeDir, { recursive: true, force: true });
+  }
+});
+
+// Screen pixel (x, y) to a point on the page, wherever and however large the canvas is shown.
+async function screenPoint(page, x, y) {
+  return page.evaluate((fx, fy) => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.left + (fx + 0.5) * r.width / 640, y: r.top + (fy + 0.5) * r.height / 480 };
+  }, x, y);
+}
+
+test('a draw saved in the page is there after a reload', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  let page = await openLumora(context, site.url);
+  assert.equal((await state(page)).DrawCount, kBuiltInDrawCount);
+  // To the entry of the next draw, then five numbers picked with the mouse on the canvas.
+  let { code, output } = await runShot(page, 'button 1006\nbutton 1022\nbutton 1020\n');
+  assert.equal(code, 0, output);
+  const entry = await state(page);
+  assert.equal(entry.ViewState, 13);
+  const [clientX, clientY] = entry.windows.at(-1).client;
+  for (const n of [4, 33, 19, 7, 26]) {
+    const column = Math.floor((n - 1) / 7), row = (n - 1) % 7;
+    const at = await screenPoint(page, clientX + 41 * column + 92, clientY + 39 * row + 158);
+    await page.mouse.click(at.x, at.y);
+  }
+  ({ code, output } = await runShot(page, 'button 1000\nstate\n'));
+  assert.equal(code, 0, output);
+  assert.equal(JSON.parse(output.trim()).DrawCount, kBuiltInDrawCount + 1);
+  await storageSettled(page);
+  assert.equal(await page.evaluate(() => window.lumoraStorage.error), null);
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.lumoraFirstFrame);
+  const after = await state(page);
+  assert.equal(after.DrawCount, kBuiltInDrawCount + 1);
+  ({ output } = await runShot(page, 'button 1002\nstate\n'));
+  const csv = await page.evaluate(() => {
+    const p = Module.ccall('lumora_web_export', 'number', [], []);
+    const text = Module.UTF8ToString(p);
+    Module._free(p);
+    return text;
+  });
+  assert.match(csv.trim().split('\n').at(-1), /^1053,1997-02-27,4,7,19,26,33$/);
+  await context.close();
+});
+
+test('a refused import shows lumora-data import\'s message and leaves the history as it was', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'lumora-import-'));
+  try {
+    const bad = path.join(dir, 'results.csv');
+    writeFileSync(bad, '2024-01-05,1,2,3,4,5\n2024-01-08,1,2,3,4,36\n');
+    // Named as the page names a chosen file: by its name alone.
+    const native = spawnSync(path.join(nativeBuild, 'lumora-data'),
+      ['import', 'results.csv', '--data-dir', path.join(dir, 'data')], { encoding: 'utf8', cwd: dir });
+    assert.equal(native.status, 1);
+    const nativeMessage = native.stderr.trim().replace(/^lumora-data: /, '');
+    assert.ok(nativeMessage.length > 0);
+
+    const context = await chromium.browser.createBrowserContext();
+    const page = await openLumora(context, site.url);
+    const exportCsv = () => page.evaluate(() => {
+      const p = Module.ccall('lumora_web_export', 'number', [], []);
+      const text = Module.UTF8ToString(p);
+      Module._free(p);
+      return text;
+    });
+    const before = await exportCsv();
+    const input = await page.$('#file');
+    await input.uploadFile(bad);
+    await page.waitForFunction(() => document.getElementById('import-dialog').open);
+    const shown = await page.$eval('#import-text', (e) => e.textContent);
+    assert.ok(shown.startsWith('Not imported: results.csv line 2:'), shown);
+    assert.ok(shown.includes(nativeMessage), `${shown}\nlacks\n${nativeMessage}`);
+    assert.equal(await exportCsv(), before);
+    assert.equal((await state(page)).DrawCount, kBuiltInDrawCount);
+    await context.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a second tab of the site is refused while the first holds the history', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const first = await openLumora(context, site.url);
+  const second = await openLumora(context, site.url);
+  const message = await second.$eval('#message', (e) => e.hidden ? '' : e.textContent);
+  assert.match(message, /already open in another tab/);
+  assert.equal(await second.evaluate(() => window.lumoraFirstFrame || null), null);
+  assert.equal(await first.evaluate(() => document.getElementById('message').hidden), true);
+  await context.close();
+});
+
+test('the keys reach the program: Tab and Enter press a launch button, F10 and Escape the menu', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openLumora(context, site.url);
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  assert.equal((await state(page)).ViewState, 1);
+  await page.keyboard.press('F10');
+  assert.match(await runShot(page, 'state\n').then((r) => r.output), /"ViewState":1/);
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  const { output } = await runShot(page, 'button 1013\nstate\n');
+  assert.equal(JSON.parse(output.trim()).ViewState, 0);
+  await context.close();
+});
