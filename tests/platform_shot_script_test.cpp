@@ -541,6 +541,18 @@ TEST_F(ShotScriptTest, ShotThatCannotBeWrittenStopsWithExitOne) {
   EXPECT_EQ(log_.commands, std::vector<int>{kFirstButton});
 }
 
+// A shot that cannot be written leaves what its path names as it was: a device stays a device.
+TEST_F(ShotScriptTest, FailedShotLeavesItsPathAsItWas) {
+  const ScriptRun run = Run("shot /dev/full\nstate\n");
+  EXPECT_EQ(run.exitCode, kShotExitFailed);
+  EXPECT_NE(
+      run.err.find("line 1: shot /dev/full: Could not write /dev/full: No space left on device"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
 // The three script errors: each names its line and text, exits 2, and runs nothing after it.
 TEST_F(ShotScriptTest, ScriptErrorsNameTheLineAndStop) {
   struct Case {
