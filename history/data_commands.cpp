@@ -18,7 +18,12 @@ constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
 
 // The draws of dataDir, or the built-in ones when the program has not created a history there.
 Result<std::vector<Draw>> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
-  builtIn = !std::filesystem::exists(HistoryFile(dataDir));
+  std::error_code error;
+  builtIn = !std::filesystem::exists(HistoryFile(dataDir), error);
+  if (error) {
+    return Error{"Could not read the history " + HistoryFile(dataDir).string() + ": " +
+                 error.message() + "."};
+  }
   if (builtIn) return BuiltInDraws();
   StoreOptions options;
   options.readOnly = true;
