@@ -1,16 +1,24 @@
 // The font: measured widths, the cell the glyphs sit in, and the texts that must fit the room
 // the windows give them.
-#include "platform/font.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/font_render.h"
 
 namespace lumora {
 namespace {
 
+TEST(RenderGlyphs, RefusesBytesThatAreNoFont) {
+  const std::byte garbage[64] = {};
+  Result<GlyphTable> glyphs = RenderGlyphs(garbage);
+  ASSERT_FALSE(glyphs);
+  EXPECT_NE(glyphs.message().find("font cannot be read"), std::string::npos) << glyphs.message();
+  EXPECT_FALSE(Font::Install(garbage));
+  EXPECT_GT(Font::Default().TextWidth("W"), 0);  // the font given at start stays
+}
 
 TEST(Font, EveryGlyphLiesInsideItsLine) {
   const Font& font = Font::Default();
