@@ -1,4 +1,4 @@
-// Renders a TTF with FreeType, monochrome and hinted, into the glyph table of the font.
+// Renders a TTF with FreeType, monochrome with light hinting, into the glyph table of the font.
 #include "platform/font_render.h"
 
 #include <ft2build.h>
@@ -36,8 +36,11 @@ class FaceLoader {
 };
 
 Status RenderGlyph(FT_Face face, char c, int baseline, Glyph& glyph) {
-  if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) !=
-      0) {
+  // Light hinting snaps only heights, so the dot of "i" stays apart from its stem and "l"
+  // stays taller than "I", where the font's own monochrome hinting merges them; the advances
+  // are the same as with full hinting, so every text keeps its width.
+  if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_TARGET_LIGHT) != 0 ||
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
     return Error{std::string("the font cannot render '") + c + "'"};
   }
   const FT_GlyphSlot slot = face->glyph;

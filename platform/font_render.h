@@ -1,6 +1,6 @@
-// The one renderer of the program's letters: FreeType, monochrome and hinted, at the font's
-// pixel size, into a glyph table. The program calls it at start; a build-time tool may call it
-// to bake the same table into a build that has no FreeType.
+// The one renderer of the program's letters: FreeType, monochrome with light hinting, at the
+// font's pixel size, into a glyph table. The program calls it at start; a build-time tool may
+// call it to bake the same table into a build that has no FreeType.
 #pragma once
 
 #include <cstddef>
