@@ -18,12 +18,9 @@ constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
 
 // The game of dataDir, or the built-in one when the program has not created a history there.
 Result<Game> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
-  std::error_code error;
-  builtIn = !std::filesystem::exists(HistoryFile(dataDir), error);
-  if (error) {
-    return Error{"Could not read the history " + HistoryFile(dataDir).string() + ": " +
-                 error.message() + "."};
-  }
+  Result<bool> exists = HistoryExists(dataDir);
+  if (!exists) return Error{exists.message()};
+  builtIn = !*exists;
   if (builtIn) return BuiltInGame();
   StoreOptions options;
   options.readOnly = true;
