@@ -38,9 +38,6 @@ Result<ColumnLayout> ParseColumnsOption(std::string_view text);
 Status LayoutsOfHeader(const std::vector<std::string_view>& names,
                        std::vector<ColumnLayout>& layouts);
 
-// True when the header's first column is the index of the canonical form.
-bool NamesIndexFirst(const std::vector<std::string_view>& names);
-
 // The layouts under which the fields read as a date and a draw, at most `most` of them.
 void LayoutsOfLine(const std::vector<std::string_view>& fields, std::size_t most,
                    std::vector<ColumnLayout>& layouts);
