@@ -42,6 +42,7 @@ struct Choice {
   std::size_t score = 0;
   bool hasHeader = false;
   Status headerStatus;
+  std::optional<ColumnLayout> headerLayout;  // what the header names, if it names columns
 };
 
 std::string DayText(std::int32_t day) {
@@ -80,6 +81,7 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
       if (first > 0) {
         SplitFields(lines[first - 1].text, separator, fields);
         choice.headerStatus = LayoutsOfHeader(fields.fields, found);
+        if (!found.empty()) choice.headerLayout = found.front();
         candidates.insert(candidates.end(), found.begin(), found.end());
       }
       for (std::size_t i = first; i < lines.size() && i < first + kLayoutSourceLines; ++i) {
@@ -111,30 +113,43 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
   return best;
 }
 
+// Where the columns a file is read under come from.
+enum class LayoutSource : std::uint8_t { Option, Header, Data };
+
 // Why a line does not read under the chosen columns, in words the user can act on.
 Error Unreadable(const TextLine& line, const std::vector<std::string_view>& fields,
                  const ColumnLayout& layout, std::size_t expectedFields, int expectedLine,
-                 bool fromOption) {
+                 LayoutSource source) {
   if (!LooksLikeDraw(fields)) {
     return LineError(line.number,
                      Quoted(line.text) +
                          " is not a draw: titles and a header may only stand before the first "
                          "draw; make it a comment (start it with #) or delete it");
   }
+  const std::string hint = source == LayoutSource::Option ? std::string("correct the line or --columns")
+                                                          : std::string(kColumnsHint);
   const std::size_t count = fields.size();
   if (count < layout.FieldsNeeded()) {
+    std::string where;
+    switch (source) {
+      case LayoutSource::Option:
+        where = "--columns names " + std::to_string(layout.FieldsNeeded());
+        break;
+      case LayoutSource::Header:
+        where = "the header names " + std::to_string(layout.FieldsNeeded());
+        break;
+      case LayoutSource::Data:
+        where = LineName(expectedLine) + " has " + std::to_string(expectedFields);
+        break;
+    }
     return Error{LineName(line.number) + " has " + std::to_string(count) + " fields where " +
-                 (fromOption ? "--columns names " + std::to_string(layout.FieldsNeeded())
-                             : LineName(expectedLine) + " has " + std::to_string(expectedFields)) +
-                 ": " + std::string(fromOption ? "correct the line or --columns" : kColumnsHint)};
+                 where + ": " + hint};
   }
   const std::string_view date = fields[static_cast<std::size_t>(layout.date)];
   if (!ReadDate(date)) {
-    return LineError(line.number,
-                     Quoted(date) + " in field " + std::to_string(layout.date + 1) +
-                         " is not a date (write it like 2009-01-07, 07/01/2009 or "
-                         "January 7, 2009)" +
-                         (fromOption ? std::string() : "; or " + std::string(kColumnsHint)));
+    return LineError(line.number, Quoted(date) + " in field " + std::to_string(layout.date + 1) +
+                                      " is not a date (write it like 2009-01-07, 07/01/2009 or "
+                                      "January 7, 2009); or " + hint);
   }
   Result<Draw> draw = ReadDraw(fields, layout);
   return LineError(line.number, draw.message());
@@ -299,6 +314,13 @@ void FindGaps(const std::vector<DataLine>& data, ResultsReading& reading) {
   }
 }
 
+bool IsBuiltInSchedule(const std::vector<std::int32_t>& dates) {
+  for (std::size_t k = 0; k < dates.size(); ++k) {
+    if (dates[k] != BuiltInDrawDay(static_cast<int>(k))) return false;
+  }
+  return true;
+}
+
 Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions& options) {
   if (lines.size() == 0) {
     return LineError(1, "the file holds no draws: each line should hold a date and five numbers");
@@ -320,11 +342,13 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   }
   if (choice.score == 0) {
     const TextLine first = lines[choice.firstData];
-    if (options.columns) {
+    // Under the columns the user or the header named, say what is wrong with the line.
+    const std::optional<ColumnLayout> named = options.columns ? options.columns : choice.headerLayout;
+    if (named) {
       LineFields fields;
       SplitFields(first.text, choice.separator, fields);
-      return Unreadable(first, fields.fields, *options.columns, fields.fields.size(),
-                        first.number, true);
+      return Unreadable(first, fields.fields, *named, fields.fields.size(), first.number,
+                        options.columns ? LayoutSource::Option : LayoutSource::Header);
     }
     return LineError(first.number, "no date and five numbers from 1 to 35 found in " +
                                        Quoted(first.text) + ": " + std::string(kColumnsHint));
@@ -353,7 +377,7 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
     }
     if (!Fits(fields.fields, choice.layout)) {
       return Unreadable(line, fields.fields, choice.layout, expectedFields, expectedLine,
-                        fromOption);
+                        fromOption ? LayoutSource::Option : LayoutSource::Data);
     }
     if (data.size() == static_cast<std::size_t>(kMaxDrawCount)) {
       return LineError(line.number, "more than " + std::to_string(kMaxDrawCount) +
@@ -376,11 +400,11 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   if (Status dated = DateEach(data, *order, options.dateOrder != DateOrder::FromFile); !dated) {
     return Error{dated.message()};
   }
-  if (!options.allowFuture) {
+  if (!options.allowFuture && options.today) {
     for (const DataLine& entry : data) {
-      if (entry.day > options.today) {
+      if (entry.day > *options.today) {
         return LineError(entry.line, "the date " + IsoDate(DateOfDay(entry.day)) +
-                                         " is after today (" + IsoDate(DateOfDay(options.today)) +
+                                         " is after today (" + IsoDate(DateOfDay(*options.today)) +
                                          "): correct it, or give --allow-future to import a "
                                          "simulated history");
       }
@@ -409,6 +433,12 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   }
   game.schedule = Schedule::DrawDays;
   game.drawDays = options.drawDays != 0 ? options.drawDays : NewestWeekdays(data);
+  // The built-in game's own dates (its export, read back) keep its schedule, which dates the
+  // next draw as the built-in game does.
+  if (options.drawDays == 0 && IsBuiltInSchedule(game.dates)) {
+    game.schedule = Schedule::BuiltIn;
+    game.drawDays = 0;
+  }
   FindGaps(data, reading);
   if (Status checked = CheckGame(game); !checked) return Error{checked.message()};
   return reading;

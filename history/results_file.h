@@ -25,7 +25,9 @@ struct ImportOptions {
   DateOrder dateOrder = DateOrder::FromFile;  // --date-order
   WeekdaySet drawDays = 0;  // --draw-days; 0: the weekdays of the newest eight weeks
   bool allowFuture = false;  // --allow-future
-  std::int32_t today = 0;    // DayNumber of today: later dates are refused without allowFuture
+  // DayNumber of today: later dates are refused without allowFuture. PlanImport takes the
+  // machine's date when none is given; ReadResults then refuses no date as future.
+  std::optional<std::int32_t> today;
 };
 
 // Warnings listed by name; the rest are only counted.

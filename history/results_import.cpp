@@ -59,7 +59,9 @@ Result<ImportPlan> PlanImport(const std::filesystem::path& file, const ImportOpt
                  std::to_string(kMaxResultsFileBytes) + " bytes): is it the right file?"};
   }
 
-  ResultsReader reader(options);
+  ImportOptions dated = options;
+  if (!dated.today) dated.today = Today();
+  ResultsReader reader(dated);
   std::array<char, kReadPieceBytes> piece{};
   std::uintmax_t total = 0;
   while (true) {
@@ -94,7 +96,10 @@ std::string PlanSummary(const ImportPlan& plan) {
   std::string text = "draws: " + std::to_string(plan.DrawCount()) + "\n";
   text += "first: " + DateWithDay(plan.FirstDate()) + "\n";
   text += "last: " + DateWithDay(plan.LastDate()) + "\n";
-  text += "draw days: " + DrawDaysText(plan.DrawDays()) + "\n";
+  text += "draw days: ";
+  text += plan.game().schedule == Schedule::BuiltIn
+              ? "the built-in schedule (mon,tue,wed,thu,fri)\n"
+              : DrawDaysText(plan.DrawDays()) + "\n";
   text += "order in the file: ";
   text += plan.reading.newestFirst ? "newest first\n" : "oldest first\n";
   text += "warnings: " + std::to_string(plan.reading.warningCount) + "\n";
