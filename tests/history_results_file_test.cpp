@@ -187,5 +187,154 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The file is read in pieces: a piece may end inside a UTF-16 character, a CRLF, a quoted field
+// or the byte-order mark, and the game read is the same.
+TEST(ResultsFileTest, PiecesOfAnySizeReadTheSameGame) {
+  for (const char* file : {"utf16le_bom.csv", "utf16be_bom.csv", "dmy_slash_bom_blank_numbers.csv",
+                           "quoted_extra_columns_newest_first.csv", "iso_semicolon_crlf.csv"}) {
+    const std::string bytes = fixture::ReadBytes(kFixtures / file);
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{3}, std::size_t{4093}}) {
+      SCOPED_TRACE(std::string(file) + " in pieces of " + std::to_string(pieceSize));
+      ResultsReader reader(Options());
+      for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        reader.Add(std::string_view(bytes).substr(at, pieceSize));
+      }
+      Result<ResultsReading> reading = reader.Finish();
+      ASSERT_TRUE(reading.ok()) << reading.message();
+      EXPECT_EQ(reading->game, ExpectedGame());
+    }
+  }
+}
+
+// A line is a header only when it holds no date and no draw's numbers: a first line that is a
+// draw is read as one, whatever it starts with.
+TEST(ResultsFileTest, FirstLineWithDateIsADrawNotAHeader) {
+  std::string text;
+  const Game& game = ExpectedGame();
+  for (std::size_t k = game.draws.size(); k-- > 0;) {
+    const Draw& d = game.draws[k];
+    text += ";" + IsoDate(DateOfDay(game.dates[k]));
+    for (const std::uint8_t n : d) text += ";" + std::to_string(n);
+    text += "\n";
+  }
+  for (const std::string& first : {std::string(), std::string("Vantle 5\n"),
+                                   std::string("Date;N1;N2;N3;N4;N5\n")}) {
+    Result<ResultsReading> reading = ReadResults(first + text, Options());
+    ASSERT_TRUE(reading.ok()) << reading.message();
+    EXPECT_EQ(reading->game.draws.size(), 270u) << first;
+    EXPECT_EQ(reading->game, game);
+  }
+  // Five numbers without a date on the first line make it a draw too, and a refused one.
+  Result<ResultsReading> refused = ReadResults("3;11;17;25;33\n" + text, Options());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.message().starts_with("line 1 ")) << refused.message();
+}
+
+TEST(ResultsFileTest, DrawDaysGivenOrFromTheNewestEightWeeks) {
+  ImportOptions options = Options();
+  options.drawDays = *ParseDrawDaysOption("Mon,wed,SATURDAY,sun");
+  Result<ImportPlan> plan = Plan("canonical.csv", options);
+  ASSERT_TRUE(plan.ok()) << plan.message();
+  EXPECT_EQ(DrawDaysText(plan->DrawDays()), "sun,mon,wed,sat");
+  EXPECT_FALSE(ParseDrawDaysOption("mon,wensday").ok());
+  EXPECT_EQ(ParseDrawDaysOption("mon,wensday").message(),
+            "--draw-days: \"wensday\" is not a weekday: name the days a comma apart, like "
+            "--draw-days mon,wed,sat");
+
+  // A game that moved from Tuesdays and Fridays to every weekday has the newest eight weeks'
+  // days, and the change of schedule is no gap.
+  std::string text = "Date,N1,N2,N3,N4,N5\n";
+  int day = DayNumber(2001, 1, 2);  // a Tuesday
+  int count = 0;
+  for (; count < 200; ++count, day += (count % 2 == 1 ? 3 : 4)) {
+    text += IsoDate(DateOfDay(day)) + ",1,2,3,4,5\n";
+  }
+  day -= 3;  // the Saturday after the last Friday
+  while (DateOfDay(day).weekday != 1) ++day;
+  for (; count < 400; ++count, ++day) {
+    while (DateOfDay(day).weekday == 0 || DateOfDay(day).weekday == 6) ++day;
+    text += IsoDate(DateOfDay(day)) + ",1,2,3,4,5\n";
+  }
+  Result<ResultsReading> reading = ReadResults(text, Options());
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(DrawDaysText(reading->game.drawDays), "mon,tue,wed,thu,fri");
+  EXPECT_EQ(reading->warningCount, 0u) << reading->warnings.front();
+}
+
+TEST(ResultsFileTest, OptionsNameTheColumnsAndTheDateOrder) {
+  EXPECT_EQ(ParseColumnsOption("date,n1,n2,n3,n4,n5")->FieldsNeeded(), 6u);
+  const ColumnLayout together = *ParseColumnsOption("draw,date,numbers,bonus");
+  EXPECT_TRUE(together.together);
+  EXPECT_EQ(together.date, 1);
+  EXPECT_EQ(together.numbers[0], 2);
+  for (const char* bad : {"n1,n2,n3,n4,n5", "date,n1,n2,n3,n4", "date,date,n1,n2,n3,n4,n5",
+                          "date,n1,n2,n3,n4,n5,n6", "date,numbers,n1"}) {
+    Result<ColumnLayout> refused = ParseColumnsOption(bad);
+    ASSERT_FALSE(refused.ok()) << bad;
+    EXPECT_NE(refused.message().find("--columns date,n1,n2,n3,n4,n5"), std::string::npos)
+        << refused.message();
+  }
+  EXPECT_EQ(*ParseDateOrderOption("dmy"), DateOrder::DayFirst);
+  EXPECT_EQ(*ParseDateOrderOption("mdy"), DateOrder::MonthFirst);
+  EXPECT_FALSE(ParseDateOrderOption("ymd").ok());
+
+  // The ambiguous file reads under either order, to different dates.
+  ImportOptions options = Options();
+  options.dateOrder = DateOrder::MonthFirst;
+  Result<ImportPlan> monthFirst = Plan("refuse_ambiguous_dates.csv", options);
+  ASSERT_FALSE(monthFirst.ok());
+  EXPECT_NE(monthFirst.message().find("the file ends after 9 draws"), std::string::npos)
+      << monthFirst.message();
+}
+
+TEST(ResultsFileTest, DateForms) {
+  struct Case {
+    const char* text;
+    int year, first, second;
+    bool settled;
+  };
+  const Case cases[] = {
+      {"2009-01-07", 2009, 1, 7, true},
+      {"2009/1/7", 2009, 1, 7, true},
+      {"01/07/2009", 2009, 1, 7, false},
+      {"7.1.2009", 2009, 1, 7, true},
+      {"07-Jan-2009", 2009, 1, 7, true},
+      {"7 January 2009", 2009, 1, 7, true},
+      {"January 7, 2009", 2009, 1, 7, true},
+      {"Jan. 7th, 2009", 2009, 1, 7, true},
+      {"Sept 30, 2009", 2009, 9, 30, true},
+      {"Wednesday, January 7, 2009", 2009, 1, 7, true},
+      {"2009-01-07 20:00", 2009, 1, 7, true},
+      {"2009-01-07T20:00:00.000+01:00", 2009, 1, 7, true},
+      {"01/07/2009 8:00 PM", 2009, 1, 7, false},
+      {" 2009-01-07 ", 2009, 1, 7, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<DateReading> reading = ReadDate(c.text);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->year, c.year);
+    EXPECT_EQ(reading->first, c.first);
+    EXPECT_EQ(reading->second, c.second);
+    EXPECT_EQ(reading->settled, c.settled);
+  }
+  for (const char* notDate : {"", "2009", "12", "3-11-17-25-33", "2009-01-07x", "Jan 2009",
+                              "Ball 1", "20090107", "1/2", "2009-001-07", "Jul 4 - Jul 5"}) {
+    EXPECT_FALSE(ReadDate(notDate).has_value()) << notDate;
+  }
+}
+
+TEST(ResultsFileTest, NumbersWrittenTogether) {
+  const Draw expected{3, 11, 17, 25, 33};
+  for (const char* text : {"03-11-17-25-33", "3 11 17 25 33", "3, 11, 17, 25, 33", "3;11;17;25;33",
+                           "3 - 11 - 17 - 25 - 33", "03/11/17/25/33"}) {
+    EXPECT_EQ(ReadNumbersTogether(text), expected) << text;
+  }
+  for (const char* text : {"3-11-17-25", "3-11-17-25-33-34", "3-11,17-25-33", "3-11-17-25-36",
+                           "3--11-17-25-33", "3-11-17-25-33-", "a-b-c-d-e"}) {
+    EXPECT_FALSE(ReadNumbersTogether(text).has_value()) << text;
+  }
+}
+
 }  // namespace
 }  // namespace lumora
