@@ -23,15 +23,19 @@ function(lumora_pkg_config target module debian_package group)
   endif()
 endfunction()
 
-# A library through its CMake config file, or a stop that names `debian_package`.
-macro(lumora_config package debian_package group)
+# A library through its CMake config file, or a stop that names the Debian packages that
+# provide it and, for an optional part, the option that leaves the part out.
+function(lumora_config package debian_packages group)
   find_package(${package} CONFIG QUIET)
   if(NOT ${package}_FOUND)
+    set(without "")
+    if(ARGC GREATER 3)
+      set(without ", or configure with -D${ARGV3}=OFF")
+    endif()
     message(FATAL_ERROR "${package} was not found (no ${package}Config.cmake). Install the "
-      "Debian package ${debian_package} (or run: scripts/deps ${group}), or configure with "
-      "the option that leaves out what needs it.")
+      "Debian package(s) ${debian_packages} (or run: scripts/deps ${group})${without}.")
   endif()
-endmacro()
+endfunction()
 
 lumora_pkg_config(PkgConfig::SDL2 sdl2 libsdl2-dev build)
 lumora_pkg_config(SQLite::SQLite3 sqlite3 libsqlite3-dev build)
@@ -41,8 +45,8 @@ lumora_config(CLI11 libcli11-dev build)
 find_package(Threads REQUIRED)
 
 if(LUMORA_TESTS)
-  lumora_config(GTest "libgtest-dev and libgmock-dev" test)
+  lumora_config(GTest "libgtest-dev libgmock-dev" test LUMORA_TESTS)
 endif()
 if(LUMORA_BENCH)
-  lumora_config(benchmark libbenchmark-dev bench)
+  lumora_config(benchmark libbenchmark-dev bench LUMORA_BENCH)
 endif()

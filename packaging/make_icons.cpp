@@ -125,20 +125,20 @@ bool ParseSize(std::string_view text, int& size) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: make_icons ICON.txt OUTPUT_DIR SIZE...\n"
+    std::cerr << "usage: lumora-icons ICON.txt OUTPUT_DIR SIZE...\n"
                  "writes OUTPUT_DIR/SIZExSIZE/apps/lumora.png for each SIZE\n";
     return kExitUsage;
   }
   const Result<Bitmap> icon = ReadIcon(argv[1]);
   if (!icon) {
-    std::cerr << "make_icons: " << icon.message() << '\n';
+    std::cerr << "lumora-icons: " << icon.message() << '\n';
     return kExitFailure;
   }
   const std::filesystem::path outputDir = argv[2];
   for (int i = 3; i < argc; ++i) {
     int size = 0;
     if (!ParseSize(argv[i], size) || size < icon->Width() / 2) {
-      std::cerr << "make_icons: size " << argv[i] << " is not a whole number from "
+      std::cerr << "lumora-icons: size " << argv[i] << " is not a whole number from "
                 << icon->Width() / 2 << " to " << kLargestSize << '\n';
       return kExitUsage;
     }
@@ -147,13 +147,13 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-      std::cerr << "make_icons: cannot create " << folder.string() << ": " << error.message()
+      std::cerr << "lumora-icons: cannot create " << folder.string() << ": " << error.message()
                 << '\n';
       return kExitFailure;
     }
     const Status written = WriteRgbaPng(IconOfSize(icon->pixels, size), folder / "lumora.png");
     if (!written) {
-      std::cerr << "make_icons: " << written.message() << '\n';
+      std::cerr << "lumora-icons: " << written.message() << '\n';
       return kExitFailure;
     }
   }
