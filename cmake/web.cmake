@@ -94,12 +94,12 @@ lumora_web_layer(lumora_history DIRS history DEPS lumora_base lumora_resources S
 # FreeType and libpng stay on the desktop: the page draws with the baked glyphs and writes its
 # shots with the web backend's own PNG writer.
 lumora_web_layer(lumora_platform DIRS platform platform/headless platform/web
-  EXCLUDE platform/font.cpp platform/png_writer.cpp
+  EXCLUDE platform/font_render.cpp platform/png_writer.cpp
   DEPS lumora_base lumora_resources)
 target_sources(lumora_platform PRIVATE ${LUMORA_BAKED_GLYPHS})
 lumora_web_layer(lumora_analyses DIRS analyses DEPS lumora_history lumora_platform)
-lumora_web_layer(lumora_shell DIRS shell DEPS lumora_analyses lumora_history lumora_platform
-  lumora_resources)
+lumora_web_layer(lumora_shell DIRS shell shell/web EXCLUDE shell/platform_resources.cpp
+  DEPS lumora_analyses lumora_history lumora_platform lumora_resources)
 target_compile_definitions(lumora_shell PRIVATE LUMORA_VERSION="${PROJECT_VERSION}")
 
 set(site ${CMAKE_BINARY_DIR}/site)

@@ -48,6 +48,14 @@ std::string_view EmbeddedText(std::string_view name) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+std::span<const BitmapText> ProgramBitmaps() {
+  static const BitmapText bitmaps[] = {
+      {\"BITMAP_1\", EmbeddedText(\"bitmaps/BITMAP_1.txt\")},
+      {\"LU\", EmbeddedText(\"bitmaps/LU.txt\")},
+  };
+  return bitmaps;
+}
+
 std::string_view ProgramVersion() { return LUMORA_VERSION; }
 
 }  // namespace lumora

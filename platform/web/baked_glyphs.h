@@ -1,14 +1,11 @@
-// The font's glyphs of ' '..'~' as the desktop renders them, baked into the browser build by
-// lumora-glyphs at build time.
+// The font's glyph table as the desktop renders it (RenderGlyphs), baked into the browser build
+// by lumora-glyphs at build time, so the page draws the same pixels without FreeType.
 #pragma once
-
-#include <array>
 
 #include "platform/font.h"
 
 namespace lumora {
 
-using BakedGlyphTable = std::array<Glyph, 96>;
-extern const BakedGlyphTable kBakedGlyphs;
+extern const GlyphTable kBakedGlyphs;
 
 }  // namespace lumora
