@@ -49,8 +49,12 @@ screenshots: build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8640
 web: build
+	@scripts/deps web
 	mkdir -p $(WEB_BUILD)
-	$(BUILD)/lumora-glyphs $(WEB_BUILD)/baked_glyphs.cpp
+	$(BUILD)/lumora-glyphs $(WEB_BUILD)/baked_glyphs.cpp.new
+	cmp -s $(WEB_BUILD)/baked_glyphs.cpp.new $(WEB_BUILD)/baked_glyphs.cpp \
+	  || mv $(WEB_BUILD)/baked_glyphs.cpp.new $(WEB_BUILD)/baked_glyphs.cpp
+	rm -f $(WEB_BUILD)/baked_glyphs.cpp.new
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DLUMORA_BAKED_GLYPHS=$(abspath $(WEB_BUILD))/baked_glyphs.cpp $(CMAKE_FLAGS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
