@@ -13,6 +13,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/shot_script.h"
 #include "platform/web/browser_storage.h"
+#include "platform/web/durable_vfs.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
 
@@ -33,7 +34,6 @@ char* ForPage(const std::string& text) {
 }
 
 void AfterInput() {
-  PersistBrowserStorage();
   if (program && program->desktop().Finished()) {
     StopWeb();
     program.reset();
@@ -49,8 +49,6 @@ bool StartProgram() {
   }
   program = std::move(std::get<std::unique_ptr<Program>>(started));
   RunWeb(program->desktop(), AfterInput);
-  // The first start writes the built-in history; keep it.
-  PersistBrowserStorage();
   return true;
 }
 
@@ -92,6 +90,8 @@ char* lumora_web_import(const char* fileName) {
   std::error_code ignored;
   std::filesystem::current_path(kImportDir, ignored);
   Result<std::string> report = ImportHistory(fileName, kBrowserDataDir);
+  // The history's commit was kept by its sync; the backup's rename is kept here.
+  if (report) KeepBrowserStorage();
   const std::string answer =
       report ? "ok\n" + *report : "refused\n" + report.message();
   StartProgram();
@@ -107,6 +107,10 @@ char* lumora_web_export() {
 }  // extern "C"
 
 int main() {
+  if (!UseDurableBrowserStorage()) {
+    ShowPageMessage("Lumora cannot keep its history in this browser's storage.");
+    return 0;
+  }
   OpenBrowserStorage();
   return 0;
 }

@@ -5,13 +5,6 @@ var Module = {
   printErr: function(text) { console.error(text); },
 };
 
-function lumoraCall(name, args) {
-  var pointer = Module.ccall(name, 'number', args ? ['string'] : [], args || []);
-  var text = Module.UTF8ToString(pointer);
-  Module._free(pointer);
-  return text;
-}
-
 function showImportResult(text) {
   var dialog = document.getElementById('import-dialog');
   document.getElementById('import-text').textContent = text;
@@ -19,8 +12,7 @@ function showImportResult(text) {
 }
 
 // The same import as lumora-data import: the file is handed over whole, the program checks it
-// and replaces the history only when all of it is good.
-// The file keeps its own name, so the messages name it as the user knows it; characters a
+// and replaces the history only when all of it is good. The file keeps its own name, so the messages name it as the user knows it; characters a
 // path would read otherwise are replaced.
 function importFile(file) {
   var name = file.name.replace(/[^A-Za-z0-9._ -]/g, '_');
@@ -29,12 +21,13 @@ function importFile(file) {
     var dir = '/import';
     if (!Module.FS.analyzePath(dir).exists) Module.FS.mkdir(dir);
     Module.FS.writeFile(dir + '/' + name, new Uint8Array(bytes));
-    var answer = lumoraCall('lumora_web_import', [name]);
-    Module.FS.unlink(dir + '/' + name);
-    var newline = answer.indexOf('\n');
-    var ok = answer.slice(0, newline) === 'ok';
-    var message = answer.slice(newline + 1);
-    showImportResult(ok ? 'Imported ' + name + '. ' + message : 'Not imported: ' + message);
+    return Module.lumoraRun('lumora_web_import', [name]).then(function(answer) {
+      Module.FS.unlink(dir + '/' + name);
+      var newline = answer.indexOf('\n');
+      var ok = answer.slice(0, newline) === 'ok';
+      var message = answer.slice(newline + 1);
+      showImportResult(ok ? 'Imported ' + name + '. ' + message : 'Not imported: ' + message);
+    });
   });
 }
 
@@ -54,14 +47,15 @@ document.addEventListener('drop', function(e) {
 });
 document.getElementById('export').addEventListener('click', function(e) {
   e.preventDefault();
-  var csv = lumoraCall('lumora_web_export');
-  if (csv === '') {
-    showImportResult('The history could not be read for export.');
-    return;
-  }
-  var link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
-  link.download = 'lumora-history.csv';
-  link.click();
-  setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+  Module.lumoraRun('lumora_web_export').then(function(csv) {
+    if (csv === '') {
+      showImportResult('The history could not be read for export.');
+      return;
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
+    link.download = 'lumora-history.csv';
+    link.click();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+  });
 });

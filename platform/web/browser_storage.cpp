@@ -4,7 +4,7 @@
 extern "C" {
 // web_backend.js
 void lumora_web_open_storage(const char* dir);
-void lumora_web_persist(const char* dir);
+int lumora_web_sync_storage();
 void lumora_web_message(const char* text);
 }
 
@@ -12,7 +12,7 @@ namespace lumora {
 
 void OpenBrowserStorage() { lumora_web_open_storage(kBrowserDataDir); }
 
-void PersistBrowserStorage() { lumora_web_persist(kBrowserDataDir); }
+bool KeepBrowserStorage() { return lumora_web_sync_storage() != 0; }
 
 void ShowPageMessage(const std::string& text) { lumora_web_message(text.c_str()); }
 

@@ -1,5 +1,5 @@
 // The history's folder in the browser: one tab at a time holds it (a Web Lock), and its files
-// are kept in IndexedDB, copied there whenever they change.
+// are kept in IndexedDB, copied there at every commit before the commit succeeds.
 #pragma once
 
 #include <string>
@@ -14,9 +14,11 @@ inline constexpr const char* kBrowserDataDir = "/data";
 // shown on the page and the program does not start.
 void OpenBrowserStorage();
 
-// Copies the changed files of kBrowserDataDir to IndexedDB unless nothing changed since the last
-// copy. Asynchronous: the page shows whether the browser confirmed the write.
-void PersistBrowserStorage();
+// Copies the changed files of kBrowserDataDir to IndexedDB and waits until the browser has
+// written them; false when it refused (the page then says so, and no later copy is made). Every
+// commit of the history does this through its sync (durable_vfs.h); a caller needs it only for
+// what SQLite does not sync, such as the rename of a backup.
+bool KeepBrowserStorage();
 
 // A line on the page under the canvas, for what the program cannot show in its own screen.
 void ShowPageMessage(const std::string& text);

@@ -18,6 +18,7 @@ namespace lumora {
 extern "C" {
 // web_backend.js
 void lumora_web_listen();
+void lumora_web_request_frame();
 void lumora_web_put_image(const std::uint8_t* rgba, int x, int y, int width, int height);
 }
 
@@ -89,23 +90,15 @@ class WebSession {
 
   void RequestFrame() {
     // Idle costs nothing: no frame is asked for until an input may have changed the screen.
-    if (frameRequested_) return;
-    frameRequested_ = true;
-    emscripten_request_animation_frame(&WebSession::OnFrame, this);
+    lumora_web_request_frame();
   }
 
   Desktop& desktop() { return desktop_; }
   const Surface& shown() const { return shown_; }
   bool& altAlone() { return altAlone_; }
 
- private:
-  static EM_BOOL OnFrame(double, void* self) {
-    static_cast<WebSession*>(self)->Present();
-    return EM_FALSE;  // one frame; the next input asks again
-  }
-
+  // The frame web_backend.js asked for: only the rectangle that changed since the last one.
   void Present() {
-    frameRequested_ = false;
     const Surface& screen = desktop_.Screen();
     const Rect changed = ChangedArea(screen, shown_);
     if (changed.Width() <= 0) return;
@@ -126,12 +119,12 @@ class WebSession {
     shown_.Blit(screen, changed, changed.left, changed.top);
   }
 
+ private:
   Desktop& desktop_;
   std::function<void()> afterInput_;
   // Starts black, as the canvas does, so the first frame puts the whole screen.
   Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
   std::vector<std::uint8_t> rgba_;
-  bool frameRequested_ = false;
   bool altAlone_ = false;
 };
 
@@ -159,7 +152,8 @@ const Surface* ShownScreen() { return session != nullptr ? &session->shown() : n
 
 }  // namespace lumora
 
-// Called by web_backend.js. Kinds of mouse input: 0 move, 1 press, 2 release.
+// Called by web_backend.js, never while the program waits for the storage. Kinds of mouse
+// input: 0 move, 1 press, 2 release.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double cssWidth,
@@ -184,10 +178,14 @@ EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double 
   session->Changed();
 }
 
-// Returns 1 when the key was the program's, so the page keeps it from the browser.
-EMSCRIPTEN_KEEPALIVE int lumora_web_key(const char* key, int down, int shift, int chord) {
+EMSCRIPTEN_KEEPALIVE void lumora_web_present() {
+  if (lumora::session != nullptr) lumora::session->Present();
+}
+
+// `key` is the DOM's KeyboardEvent.key; `chord` says Ctrl, Meta or Alt was held with it.
+EMSCRIPTEN_KEEPALIVE void lumora_web_key(const char* key, int down, int shift, int chord) {
   using namespace lumora;
-  if (session == nullptr) return 0;
+  if (session == nullptr) return;
   const std::string_view name = key;
   // Alt opens the menu bar when it is let go without another key in between, as on the desktop.
   if (name == "Alt") {
@@ -198,15 +196,14 @@ EMSCRIPTEN_KEEPALIVE int lumora_web_key(const char* key, int down, int shift, in
       session->desktop().KeyDown({Key::Alt, 0, false});
       session->Changed();
     }
-    return 1;
+    return;
   }
-  if (down == 0) return 0;
+  if (down == 0) return;
   session->altAlone() = false;
   const std::optional<KeyPress> press = KeyPressOf(name, shift != 0, chord != 0);
-  if (!press) return 0;
+  if (!press) return;
   session->desktop().KeyDown(*press);
   session->Changed();
-  return 1;
 }
 
 }  // extern "C"

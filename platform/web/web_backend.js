@@ -1,9 +1,44 @@
 // The page side of the browser backend (an emscripten JS library): the canvas and its input,
 // the fit of the canvas to the page, the Web Lock of the history and its IndexedDB copy.
+//
+// A commit waits inside the program for the browser's storage (Asyncify), so while it waits no
+// input may enter the program: input that comes meanwhile is queued and given in order after.
 mergeInto(LibraryManager.library, {
+  $LumoraWeb__deps: ['$Asyncify'],
   $LumoraWeb: {
     canvas: null,
     context: null,
+    queue: [],
+    // True while the program waits for the storage: it must not be entered then.
+    sleeping: function() { return !!Asyncify.currData; },
+    busy: function() { return LumoraWeb.sleeping() || LumoraWeb.queue.length > 0; },
+    // Runs `call` in the program now, or after what is queued before it.
+    enter: function(call) {
+      if (LumoraWeb.busy()) {
+        LumoraWeb.queue.push(call);
+        return;
+      }
+      call();
+    },
+    // After the program finished waiting: what came meanwhile, in order.
+    drain: function() {
+      while (LumoraWeb.queue.length > 0 && !LumoraWeb.sleeping()) LumoraWeb.queue.shift()();
+    },
+    // Calls the program's exported `name` with string arguments when it may be entered; resolves
+    // to the text it returns (which it allocated, and which is freed here).
+    run: function(name, args) {
+      args = args || [];
+      return new Promise(function(resolve) {
+        LumoraWeb.enter(function() {
+          var types = args.map(function() { return 'string'; });
+          Promise.resolve(ccall(name, 'number', types, args, { async: true })).then(function(p) {
+            var text = UTF8ToString(p);
+            Module['_free'](p);
+            resolve(text);
+          });
+        });
+      });
+    },
     // The scale of the canvas on the page: a whole number of device pixels per framebuffer
     // pixel when the page has room for it, so every pixel stays sharp; smaller only below 1.
     fit: function() {
@@ -19,50 +54,45 @@ mergeInto(LibraryManager.library, {
     },
     mouse: function(kind, clientX, clientY) {
       var r = LumoraWeb.canvas.getBoundingClientRect();
-      _lumora_web_mouse(kind, clientX - r.left, clientY - r.top, r.width, r.height);
+      var x = clientX - r.left, y = clientY - r.top;
+      LumoraWeb.enter(function() { _lumora_web_mouse(kind, x, y, r.width, r.height); });
+    },
+    // The keys of the desktop window; the page keeps them from the browser. (A function: the
+    // library's members are copied as data, which a RegExp does not survive.)
+    ownKey: function(key) {
+      return /^(Tab|Enter| |Escape|F10|Alt|ArrowLeft|ArrowRight|ArrowUp|ArrowDown|[a-zA-Z])$/.test(key);
     },
     key: function(e, down) {
       // Keys typed into the page's own controls stay theirs.
       var t = e.target;
       if (t && t !== document.body && t !== LumoraWeb.canvas && t !== document.documentElement) return;
       var chord = e.ctrlKey || e.metaKey || (e.altKey && e.key !== 'Alt');
-      var taken = ccall('lumora_web_key', 'number', ['string', 'number', 'number', 'number'],
-                        [e.key, down ? 1 : 0, e.shiftKey ? 1 : 0, chord ? 1 : 0]);
-      if (taken) e.preventDefault();
-    },
-    again: false,
-    // Copies the folder's changed files to IndexedDB, one copy at a time: a change made while one
-    // is on its way is copied after it.
-    persist: function(dir) {
-      var state = LumoraWeb.state;
-      if (state.pending > 0) {
-        LumoraWeb.again = true;
-        return;
-      }
-      var times = LumoraWeb.changedSince(dir);
-      if (!times) return;
-      state.pending++;
-      var status = document.getElementById('storage');
-      FS.syncfs(false, function(error) {
-        state.pending--;
-        if (error) {
-          state.error = String(error);
-          status.textContent = 'The browser did not keep the last change (' + error + '): it ' +
-                               'is lost when this page closes. Allow this site to keep data.';
-        } else {
-          LumoraWeb.syncedTimes = times;
-          state.written++;
-          state.error = null;
-        }
-        if (LumoraWeb.again) {
-          LumoraWeb.again = false;
-          LumoraWeb.persist(dir);
-        }
+      if (!LumoraWeb.ownKey(e.key) || (chord && e.key.length === 1)) return;
+      e.preventDefault();
+      var key = e.key, shift = e.shiftKey ? 1 : 0;
+      LumoraWeb.enter(function() {
+        ccall('lumora_web_key', null, ['string', 'number', 'number', 'number'],
+              [key, down ? 1 : 0, shift, chord ? 1 : 0]);
       });
     },
-    syncedTimes: null,
-    // What the page can ask about the storage: writes in flight, and the last failure.
+    frameRequested: false,
+    requestFrame: function() {
+      if (LumoraWeb.frameRequested) return;
+      LumoraWeb.frameRequested = true;
+      requestAnimationFrame(function() {
+        LumoraWeb.frameRequested = false;
+        // A screen in the middle of a commit is not shown; the frame after it is.
+        if (LumoraWeb.busy()) {
+          LumoraWeb.enter(LumoraWeb.requestFrame);
+          return;
+        }
+        _lumora_web_present();
+      });
+    },
+    // What the page can ask about the storage: copies in flight, done, and the last failure.
     state: { pending: 0, written: 0, error: null },
+    waiting: [],
+    syncedTimes: null,
     changedSince: function(dir) {
       var times = {};
       var changed = false;
@@ -76,10 +106,49 @@ mergeInto(LibraryManager.library, {
       Object.keys(before).forEach(function(n) { if (!(n in times)) changed = true; });
       return changed ? times : null;
     },
+    // Copies the data folder to IndexedDB, one copy at a time, and calls done(error or null).
+    // After the browser refused one copy nothing more is copied: the folder may then hold the
+    // pages of a commit that failed, which must not reach the stored history. Every later save
+    // fails too, until the page is loaded again from what the browser kept.
+    sync: function(dir, done) {
+      var state = LumoraWeb.state;
+      if (state.error !== null) {
+        done(state.error);
+        return;
+      }
+      if (state.pending > 0) {
+        LumoraWeb.waiting.push(function() { LumoraWeb.sync(dir, done); });
+        return;
+      }
+      var times = LumoraWeb.changedSince(dir);
+      if (!times) {
+        done(null);
+        return;
+      }
+      state.pending++;
+      FS.syncfs(false, function(error) {
+        state.pending--;
+        var status = document.getElementById('storage');
+        if (error) {
+          state.error = String(error);
+          status.textContent = 'The browser refused to keep the history (' + error + '), so ' +
+                               'nothing can be saved now. Allow this site to keep data, free ' +
+                               'some space, then reload the page.';
+        } else {
+          LumoraWeb.syncedTimes = times;
+          state.written++;
+        }
+        done(error || null);
+        if (LumoraWeb.waiting.length > 0) LumoraWeb.waiting.shift()();
+      });
+    },
+    dir: '/data',
   },
 
   lumora_web_listen__deps: ['$LumoraWeb'],
   lumora_web_listen: function() {
+    // Once a page: the program started again after an import finds its listeners in place.
+    if (LumoraWeb.canvas) return;
     var canvas = document.getElementById('screen');
     LumoraWeb.canvas = canvas;
     LumoraWeb.context = canvas.getContext('2d', { alpha: false });
@@ -98,27 +167,25 @@ mergeInto(LibraryManager.library, {
     // A finger is a left button: down where it lands, up where it leaves. The browser's own
     // scrolling and its mouse events made from the touch are kept away from the screen.
     var last = null;
-    canvas.addEventListener('touchstart', function(e) {
-      e.preventDefault();
-      var t = e.changedTouches[0];
-      last = t;
-      LumoraWeb.mouse(1, t.clientX, t.clientY);
-    }, { passive: false });
-    canvas.addEventListener('touchmove', function(e) {
-      e.preventDefault();
-      var t = e.changedTouches[0];
-      last = t;
-      LumoraWeb.mouse(0, t.clientX, t.clientY);
-    }, { passive: false });
-    canvas.addEventListener('touchend', function(e) {
-      e.preventDefault();
-      var t = e.changedTouches[0] || last;
-      if (t) LumoraWeb.mouse(2, t.clientX, t.clientY);
-    }, { passive: false });
+    function touch(kind) {
+      return function(e) {
+        e.preventDefault();
+        var t = e.changedTouches[0] || last;
+        if (!t) return;
+        last = t;
+        LumoraWeb.mouse(kind, t.clientX, t.clientY);
+      };
+    }
+    canvas.addEventListener('touchstart', touch(1), { passive: false });
+    canvas.addEventListener('touchmove', touch(0), { passive: false });
+    canvas.addEventListener('touchend', touch(2), { passive: false });
     window.addEventListener('keydown', function(e) { LumoraWeb.key(e, true); });
     window.addEventListener('keyup', function(e) { LumoraWeb.key(e, false); });
     canvas.focus();
   },
+
+  lumora_web_request_frame__deps: ['$LumoraWeb'],
+  lumora_web_request_frame: function() { LumoraWeb.requestFrame(); },
 
   lumora_web_put_image__deps: ['$LumoraWeb'],
   lumora_web_put_image: function(rgba, x, y, width, height) {
@@ -135,10 +202,13 @@ mergeInto(LibraryManager.library, {
     line.hidden = false;
   },
 
-  lumora_web_open_storage__deps: ['$LumoraWeb', '$IDBFS', 'lumora_web_message'],
+  lumora_web_open_storage__deps: ['$LumoraWeb', '$IDBFS'],
   lumora_web_open_storage: function(dirPointer) {
     var dir = UTF8ToString(dirPointer);
+    LumoraWeb.dir = dir;
     window.lumoraStorage = LumoraWeb.state;
+    Module['lumoraRun'] = LumoraWeb.run;
+    Module['lumoraWeb'] = LumoraWeb;  // for the page's tests
     function refuse(text) {
       var line = document.getElementById('message');
       line.textContent = text;
@@ -168,14 +238,23 @@ mergeInto(LibraryManager.library, {
         }
         LumoraWeb.syncedTimes = LumoraWeb.changedSince(dir) || {};
         var clock = new URLSearchParams(window.location.search).get('clock') || '';
-        ccall('lumora_web_start', null, ['string'], [clock]);
+        LumoraWeb.enter(function() { ccall('lumora_web_start', null, ['string'], [clock]); });
       });
       return new Promise(function() {});
     });
   },
 
-  lumora_web_persist__deps: ['$LumoraWeb'],
-  lumora_web_persist: function(dirPointer) {
-    LumoraWeb.persist(UTF8ToString(dirPointer));
+  // Called from a commit's sync (and after an import): the program waits here until the browser has written the data
+  // folder to IndexedDB. 1 when it confirmed the write, 0 when it refused it.
+  lumora_web_sync_storage__deps: ['$LumoraWeb', '$Asyncify'],
+  lumora_web_sync_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      LumoraWeb.sync(LumoraWeb.dir, function(error) {
+        wakeUp(error ? 0 : 1);
+        // Once the program is out of its call altogether (the copy may have been answered at
+        // once, inside the call), what came meanwhile goes in.
+        Promise.resolve().then(LumoraWeb.drain);
+      });
+    });
   },
 });

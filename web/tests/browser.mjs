@@ -68,12 +68,7 @@ export async function openLumora(context, url) {
 
 // Runs a lumora-shot script in the page; resolves to { code, output }.
 export async function runShot(page, script) {
-  const answer = await page.evaluate((text) => {
-    const pointer = Module.ccall('lumora_web_shot', 'number', ['string'], [text]);
-    const result = Module.UTF8ToString(pointer);
-    Module._free(pointer);
-    return result;
-  }, script);
+  const answer = await page.evaluate((text) => Module.lumoraRun('lumora_web_shot', [text]), script);
   const newline = answer.indexOf('\n');
   return { code: Number(answer.slice(0, newline)), output: answer.slice(newline + 1) };
 }

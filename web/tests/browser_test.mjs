@@ -134,13 +134,39 @@ test('a draw saved in the page is there after a reload', async () => {
   const after = await state(page);
   assert.equal(after.DrawCount, kBuiltInDrawCount + 1);
   ({ output } = await runShot(page, 'button 1002\nstate\n'));
-  const csv = await page.evaluate(() => {
-    const p = Module.ccall('lumora_web_export', 'number', [], []);
-    const text = Module.UTF8ToString(p);
-    Module._free(p);
-    return text;
-  });
+  const csv = await page.evaluate(() => Module.lumoraRun('lumora_web_export'));
   assert.match(csv.trim().split('\n').at(-1), /^1053,1997-02-27,4,7,19,26,33$/);
+  await context.close();
+});
+
+test('a draw the browser refuses to keep is reported not saved and leaves memory as it was', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openLumora(context, site.url);
+  await storageSettled(page);
+  let { code, output } = await runShot(page, 'button 1006\nbutton 1022\nbutton 1020\n');
+  assert.equal(code, 0, output);
+  const [clientX, clientY] = (await state(page)).windows.at(-1).client;
+  for (const n of [1, 2, 3, 4, 5]) {
+    const column = Math.floor((n - 1) / 7), row = (n - 1) % 7;
+    const at = await screenPoint(page, clientX + 41 * column + 92, clientY + 39 * row + 158);
+    await page.mouse.click(at.x, at.y);
+  }
+  // The browser refuses the next copy to IndexedDB, as it does when the site's quota is used
+  // up. (Chromium's quota override does not make a small IndexedDB write fail, so the refusal
+  // is given where the page asks for the copy.)
+  await page.evaluate(() => {
+    const syncfs = Module.FS.syncfs;
+    Module.FS.syncfs = (populate, done) => populate ? syncfs(populate, done)
+      : done(new DOMException('The quota has been exceeded.', 'QuotaExceededError'));
+  });
+  ({ code, output } = await runShot(page, 'button 1000\nstate\n'));
+  assert.equal(code, 0, output);
+  const after = JSON.parse(output.trim());
+  assert.equal(after.DrawCount, kBuiltInDrawCount);
+  assert.equal(after.dialog?.caption, 'Draw Not Saved');
+  assert.notEqual(await page.evaluate(() => window.lumoraStorage.error), null);
+  assert.match(await page.$eval('#storage', (e) => e.textContent), /refused to keep the history/);
+
   await context.close();
 });
 
@@ -158,12 +184,7 @@ test('a refused import shows lumora-data import\'s message and leaves the histor
 
     const context = await chromium.browser.createBrowserContext();
     const page = await openLumora(context, site.url);
-    const exportCsv = () => page.evaluate(() => {
-      const p = Module.ccall('lumora_web_export', 'number', [], []);
-      const text = Module.UTF8ToString(p);
-      Module._free(p);
-      return text;
-    });
+    const exportCsv = () => page.evaluate(() => Module.lumoraRun('lumora_web_export'));
     const before = await exportCsv();
     const input = await page.$('#file');
     await input.uploadFile(bad);
