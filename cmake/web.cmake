@@ -95,7 +95,7 @@ lumora_web_layer(lumora_history DIRS history DEPS lumora_base lumora_resources S
 # shots with the web backend's own PNG writer.
 lumora_web_layer(lumora_platform DIRS platform platform/headless platform/web
   EXCLUDE platform/font_render.cpp platform/png_writer.cpp
-  DEPS lumora_base lumora_resources SQLite::SQLite3)
+  DEPS lumora_base lumora_resources)
 target_sources(lumora_platform PRIVATE ${LUMORA_BAKED_GLYPHS})
 lumora_web_layer(lumora_analyses DIRS analyses DEPS lumora_history lumora_platform)
 lumora_web_layer(lumora_shell DIRS shell shell/web EXCLUDE shell/platform_resources.cpp
@@ -115,9 +115,10 @@ target_link_options(lumora-web PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s EXIT_RUNTIME=0"
-  # A commit's sync waits for IndexedDB (durable_vfs.cpp): the program is paused there.
+  # An fsync of the history's files waits for IndexedDB (fd_sync in web_backend.js): the
+  # program is paused there, so SQLite's commit succeeds only once the browser kept it.
   "SHELL:-s ASYNCIFY=1"
-  "SHELL:-s ASYNCIFY_IMPORTS=['lumora_web_sync_storage']"
+  "SHELL:-s ASYNCIFY_IMPORTS=['fd_sync','lumora_web_sync_storage']"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
   "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_lumora_web_start','_lumora_web_shot','_lumora_web_import','_lumora_web_export','_lumora_web_mouse','_lumora_web_key','_lumora_web_present']")

@@ -13,7 +13,6 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/shot_script.h"
 #include "platform/web/browser_storage.h"
-#include "platform/web/durable_vfs.h"
 #include "platform/web/web_backend.h"
 #include "shell/program.h"
 
@@ -107,10 +106,6 @@ char* lumora_web_export() {
 }  // extern "C"
 
 int main() {
-  if (!UseDurableBrowserStorage()) {
-    ShowPageMessage("Lumora cannot keep its history in this browser's storage.");
-    return 0;
-  }
   OpenBrowserStorage();
   return 0;
 }

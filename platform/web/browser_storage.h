@@ -16,8 +16,8 @@ void OpenBrowserStorage();
 
 // Copies the changed files of kBrowserDataDir to IndexedDB and waits until the browser has
 // written them; false when it refused (the page then says so, and no later copy is made). Every
-// commit of the history does this through its sync (durable_vfs.h); a caller needs it only for
-// what SQLite does not sync, such as the rename of a backup.
+// fsync of a file there does the same (web_backend.js), so SQLite's commits wait for it; a
+// caller needs this only for what no fsync covers, such as the rename of a backup.
 bool KeepBrowserStorage();
 
 // A line on the page under the canvas, for what the program cannot show in its own screen.

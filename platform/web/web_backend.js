@@ -244,7 +244,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Called from a commit's sync (and after an import): the program waits here until the browser has written the data
+  // fsync: a file of the history's folder is kept only once IndexedDB holds it, so SQLite's
+  // commit (which syncs its log) succeeds only after the browser confirmed the write. This
+  // replaces emscripten's own fsync, which copies the folder past the rule above.
+  fd_sync__deps: ['$LumoraWeb', '$Asyncify', '$FS', '$IDBFS'],
+  fd_sync: function(fd) {
+    var stream = FS.getStream(fd);
+    if (!stream) return {{{ cDefine('EBADF') }}};
+    if (stream.node.mount.type !== IDBFS) return 0;
+    return Asyncify.handleSleep(function(wakeUp) {
+      LumoraWeb.sync(LumoraWeb.dir, function(error) {
+        wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
+        Promise.resolve().then(LumoraWeb.drain);
+      });
+    });
+  },
+
+  // Called after an import: the program waits here until the browser has written the data
   // folder to IndexedDB. 1 when it confirmed the write, 0 when it refused it.
   lumora_web_sync_storage__deps: ['$LumoraWeb', '$Asyncify'],
   lumora_web_sync_storage: function() {

@@ -139,7 +139,7 @@ test('a draw saved in the page is there after a reload', async () => {
   await context.close();
 });
 
-test('a draw the browser refuses to keep is reported not saved and leaves memory as it was', async () => {
+test('a draw the browser refuses to keep is reported not saved, and is not there after a reload', async () => {
   const context = await chromium.browser.createBrowserContext();
   const page = await openLumora(context, site.url);
   await storageSettled(page);
@@ -167,6 +167,10 @@ test('a draw the browser refuses to keep is reported not saved and leaves memory
   assert.notEqual(await page.evaluate(() => window.lumoraStorage.error), null);
   assert.match(await page.$eval('#storage', (e) => e.textContent), /refused to keep the history/);
 
+  // What the browser kept is the history as it was: the refused draw is not there.
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.lumoraFirstFrame);
+  assert.equal((await state(page)).DrawCount, kBuiltInDrawCount);
   await context.close();
 });
 
