@@ -143,6 +143,7 @@ mergeInto(LibraryManager.library, {
       });
     },
     dir: '/data',
+    deferring: false,
   },
 
   lumora_web_listen__deps: ['$LumoraWeb'],
@@ -206,6 +207,8 @@ mergeInto(LibraryManager.library, {
   lumora_web_open_storage: function(dirPointer) {
     var dir = UTF8ToString(dirPointer);
     LumoraWeb.dir = dir;
+    // Marks of the start, for the benchmarks: main, lock, history read, program started.
+    performance.mark('lumora-main');
     window.lumoraStorage = LumoraWeb.state;
     Module['lumoraRun'] = LumoraWeb.run;
     Module['lumoraWeb'] = LumoraWeb;  // for the page's tests
@@ -228,6 +231,7 @@ mergeInto(LibraryManager.library, {
                'or close it and reload this page: only one may keep the history.');
         return;
       }
+      performance.mark('lumora-locked');
       FS.mkdir(dir);
       FS.mount(IDBFS, {}, dir);
       FS.syncfs(true, function(error) {
@@ -236,9 +240,22 @@ mergeInto(LibraryManager.library, {
                  'Allow this site to keep data, then reload the page.');
           return;
         }
+        performance.mark('lumora-history-read');
         LumoraWeb.syncedTimes = LumoraWeb.changedSince(dir) || {};
         var clock = new URLSearchParams(window.location.search).get('clock') || '';
-        LumoraWeb.enter(function() { ccall('lumora_web_start', null, ['string'], [clock]); });
+        LumoraWeb.enter(function() {
+          // What the start writes need not wait: the built-in history written on a first start
+          // is written again if it is lost, and a checkpoint moves only what is kept already.
+          // So the first frame comes first, and the copy right after it.
+          LumoraWeb.deferring = true;
+          try {
+            ccall('lumora_web_start', null, ['string'], [clock]);
+          } finally {
+            LumoraWeb.deferring = false;
+          }
+          performance.mark('lumora-started');
+          LumoraWeb.sync(dir, function() {});
+        });
       });
       return new Promise(function() {});
     });
@@ -251,7 +268,7 @@ mergeInto(LibraryManager.library, {
   fd_sync: function(fd) {
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
-    if (stream.node.mount.type !== IDBFS) return 0;
+    if (stream.node.mount.type !== IDBFS || LumoraWeb.deferring) return 0;
     return Asyncify.handleSleep(function(wakeUp) {
       LumoraWeb.sync(LumoraWeb.dir, function(error) {
         wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
