@@ -204,6 +204,29 @@ test('a refused import shows lumora-data import\'s message and leaves the histor
   }
 });
 
+test('an imported file replaces the history in the page, and is there after a reload', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'lumora-import-'));
+  try {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await openLumora(context, site.url);
+    const exported = await page.evaluate(() => Module.lumoraRun('lumora_web_export'));
+    const file = path.join(dir, 'history.csv');
+    writeFileSync(file, exported.trimEnd() + '\n1053,1997-02-27,1,2,3,4,5\n');
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('import-dialog').open);
+    const shown = await page.$eval('#import-text', (e) => e.textContent);
+    assert.ok(shown.startsWith('Imported history.csv.'), shown);
+    assert.equal((await state(page)).DrawCount, kBuiltInDrawCount + 1);
+    await storageSettled(page);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.lumoraFirstFrame);
+    assert.equal((await state(page)).DrawCount, kBuiltInDrawCount + 1);
+    await context.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('a second tab of the site is refused while the first holds the history', async () => {
   const context = await chromium.browser.createBrowserContext();
   const first = await openLumora(context, site.url);
