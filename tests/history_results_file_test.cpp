@@ -64,6 +64,7 @@ TEST_P(ShapeTest, ReadsTheGame) {
   EXPECT_EQ(game.schedule, Schedule::DrawDays);
   EXPECT_EQ(game.draws, ExpectedGame().draws);
   EXPECT_EQ(game.dates, ExpectedGame().dates);
+  EXPECT_EQ(game.dates, fixture::WednesdayGame(270).dates);
   // The two holidays, each named with the lines around it; no other day is a gap.
   ASSERT_EQ(plan->reading.warningCount, 2u);
   ASSERT_EQ(plan->reading.warnings.size(), 2u);
