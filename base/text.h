@@ -9,6 +9,8 @@ namespace lumora {
 
 // The most characters of outside text (a file's line, a database's error) a message quotes.
 inline constexpr std::size_t kMaxShownText = 80;
+// A file's name is quoted whole (up to the system's longest path), its control characters as "?".
+inline constexpr std::size_t kMaxShownPath = 4096;
 
 // Outside text as a message may show it: control characters (and DEL) as "?", cut after
 // `maxChars` characters with "..." added, so that hostile text can neither flood a terminal

@@ -16,7 +16,9 @@ namespace {
 
 // The game of dataDir, or the built-in one when the program has not created a history there.
 Result<Game> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
-  builtIn = !std::filesystem::exists(HistoryFile(dataDir));
+  Result<bool> exists = HistoryExists(dataDir);
+  if (!exists) return Error{exists.message()};
+  builtIn = !*exists;
   if (builtIn) return BuiltInGame();
   StoreOptions options;
   options.readOnly = true;

@@ -1,56 +1,27 @@
 // lumora-data: the draw history outside the program. export writes it as CSV, check validates
 // it, import replaces it with a CSV file, all or nothing.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "base/output_file.h"
 #include "history/data_commands.h"
 #include "history/history_store.h"
 #include "history/results_file.h"
+#include "tools/tool_main.h"
 
 namespace {
 
-constexpr int kExitFailure = 1;
-
-// Writes the whole text under a temporary name and renames it into place, so a failed export
-// never leaves half a file where a good one was.
-bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string& failure) {
-  const std::filesystem::path temp = file.string() + ".tmp." + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      failure = "Could not write " + temp.string() + ".";
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, file, error);
-  if (error) {
-    failure = "Could not write " + file.string() + ": " + error.message() + ".";
-    std::filesystem::remove(temp, error);
-    return false;
-  }
-  return true;
-}
+constexpr const char* kToolName = "lumora-data";
 
 int Fail(const std::string& message) {
-  std::cerr << "lumora-data: " << message << "\n";
-  return kExitFailure;
+  std::cerr << kToolName << ": " << lumora::tool::ShownMessage(message) << "\n";
+  return lumora::tool::kExitFailure;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"lumora-data: export, check or import the Lumora draw history."};
+int RunLumoraData(int argc, char** argv) {
+  CLI::App app{"lumora-data: export, check or import the Lumora draw history.", kToolName};
   app.require_subcommand(1);
   std::string dataDir = lumora::DefaultDataDir().string();
   const std::string dataDirHelp =
@@ -103,12 +74,9 @@ int main(int argc, char** argv) {
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // --help ends with 0; every usage error, like every refusal, with 1.
-    return app.exit(error) == 0 ? 0 : kExitFailure;
-  }
+  // --help and --version end with 0, a usage error with 2, every refusal below with 1.
+  lumora::tool::SetUpCommandLine(app, kToolName);
+  if (const std::optional<int> done = lumora::tool::ParseCommandLine(app, argc, argv)) return *done;
 
   if (*exportCommand) {
     lumora::Result<std::string> csv = lumora::ExportHistory(
@@ -117,12 +85,12 @@ int main(int argc, char** argv) {
     if (!csv) return Fail(csv.message());
     if (outputFile.empty()) {
       std::cout << *csv;
-      std::cout.flush();
-      return std::cout ? 0 : Fail("Could not write to standard output.");
+      return lumora::tool::kExitOk;
     }
-    std::string failure;
-    if (!WriteFile(outputFile, *csv, failure)) return Fail(failure);
-    return 0;
+    if (lumora::Status written = lumora::WriteOutputFile(outputFile, *csv); !written) {
+      return Fail(written.message());
+    }
+    return lumora::tool::kExitOk;
   }
   if (*importCommand) {
     lumora::ImportOptions options;
@@ -147,10 +115,16 @@ int main(int argc, char** argv) {
         dryRun ? lumora::ImportMode::DryRun : lumora::ImportMode::Replace);
     if (!report) return Fail(report.message());
     std::cout << *report;
-    return 0;
+    return lumora::tool::kExitOk;
   }
   lumora::Result<std::string> summary = lumora::CheckHistory(dataDir);
   if (!summary) return Fail(summary.message());
   std::cout << *summary;
-  return 0;
+  return lumora::tool::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lumora::tool::RunTool(kToolName, [&] { return RunLumoraData(argc, argv); });
 }
