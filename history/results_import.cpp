@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kReadPieceBytes = 64 * 1024;
 
-std::string FileName(const std::filesystem::path& file) { return ShownText(file.string()); }
+std::string FileName(const std::filesystem::path& file) { return ShownPath(file); }
 
 std::string DateWithDay(const Date& date) {
   return std::string(FormatDateText(date).view()) + " (" + IsoDate(date) + ")";
