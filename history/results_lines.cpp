@@ -76,7 +76,11 @@ void LineSplitter::EndLine(int last) {
   inQuotes_ = false;
   std::size_t first = 0;
   while (first < current_.size() && IsBlank(current_[first])) ++first;
-  if (first == current_.size() || current_[first] == '#') {
+  // "#1234" is a draw's number, not a comment: such a line is read, so no draw goes unseen.
+  const bool comment = first < current_.size() && current_[first] == '#' &&
+                       !(first + 1 < current_.size() && current_[first + 1] >= '0' &&
+                         current_[first + 1] <= '9');
+  if (first == current_.size() || comment) {
     current_.clear();
     return;
   }

@@ -231,6 +231,23 @@ TEST(ResultsFileTest, FirstLineWithDateIsADrawNotAHeader) {
   EXPECT_TRUE(refused.message().starts_with("line 1 ")) << refused.message();
 }
 
+// A comment starts with # and no digit: "#1234" numbers a draw, and its line is read.
+TEST(ResultsFileTest, DrawNumbersWithHashAreNotComments) {
+  const Game& game = ExpectedGame();
+  std::string text = "# Vantle 5 results\n#draw,date,numbers\n";
+  for (std::size_t k = 0; k < game.draws.size(); ++k) {
+    text += "#" + std::to_string(k + 1) + "," + IsoDate(DateOfDay(game.dates[k])) + ",";
+    for (std::size_t i = 0; i < 5; ++i) {
+      text += (i == 0 ? "" : "-") + std::to_string(game.draws[k][i]);
+    }
+    text += "\n";
+    if (k == 100) text += "# a comment between draws\n";
+  }
+  Result<ResultsReading> reading = ReadResults(text, Options());
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game, game);
+}
+
 TEST(ResultsFileTest, DrawDaysGivenOrFromTheNewestEightWeeks) {
   ImportOptions options = Options();
   options.drawDays = *ParseDrawDaysOption("Mon,wed,SATURDAY,sun");
