@@ -305,6 +305,54 @@ TEST(ResultsFileTest, OptionsNameTheColumnsAndTheDateOrder) {
       << monthFirst.message();
 }
 
+// The canonical text of the expected game with line `line` (1 = the header) replaced.
+std::string CanonicalWithLine(std::size_t line, const std::string& replacement) {
+  std::string text = fixture::ReadBytes(kFixtures / "canonical.csv");
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.replace(start, end - start, replacement);
+}
+
+TEST(ResultsFileTest, HostileInputGetsAShortMessageThatNamesTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  std::string junkLines;
+  for (int i = 0; i < 100000; ++i) junkLines += "1\n";
+  std::string commaLines;
+  for (int i = 0; i < 40000; ++i) commaLines += std::string(900, ',') + "\n";
+  const Case cases[] = {
+      {"a field of ten million digits",
+       CanonicalWithLine(9, "7,2009-01-24,1,2,3,4," + std::string(10'000'000, '5')), 9},
+      {"a header of ten million letters", CanonicalWithLine(1, "index," + std::string(10'000'000, 'x')),
+       1},
+      {"terminal escapes in a field", CanonicalWithLine(4, "2,2009-01-12,1,2,3,4,\x1B[2J\x1B]0;owned\x07"),
+       4},
+      {"a NUL byte in a date", CanonicalWithLine(3, std::string("1,2009-01-10\0,1,2,3,4,5", 23)), 3},
+      {"a sign before a number", CanonicalWithLine(5, "3,2009-01-14,+1,2,3,4,5"), 5},
+      {"garbage after a number", CanonicalWithLine(7, "5,2009-01-19,1,2,3,4,5x"), 7},
+      {"a number too long for any integer",
+       CanonicalWithLine(3, "1,2009-01-10,1,2,3,4,99999999999999999999999"), 3},
+      {"a hundred thousand lines of one field", junkLines, 32869},
+      {"forty thousand lines of commas", commaLines, 32869},
+      {"an unclosed quote over many lines", "\"" + std::string(5000, '\n'), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<ResultsReading> reading = ReadResults(c.text, Options());
+    ASSERT_FALSE(reading.ok());
+    EXPECT_TRUE(reading.message().starts_with("line " + std::to_string(c.line) + ": "))
+        << reading.message().substr(0, 200);
+    EXPECT_LT(reading.message().size(), 300u);
+    for (const char ch : reading.message()) {
+      EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a control character in the message";
+    }
+  }
+}
+
 TEST(ResultsFileTest, DateForms) {
   struct Case {
     const char* text;
