@@ -333,8 +333,8 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   const std::optional<Choice> chosen = Choose(lines, options);
   if (!chosen) {
     return LineError(lines[lines.size() - 1].number,
-                     "no line of the file holds a date and five numbers from 1 to 35: is it a "
-                     "results file of a 5-of-35 game?");
+                     "no line of the file holds a date and five numbers from 1 to 35, as the "
+                     "results of a 5-of-35 game do: check that it is the right file");
   }
   const Choice& choice = *chosen;
   if (!choice.headerStatus.ok() && !options.columns) {

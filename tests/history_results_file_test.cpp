@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"refuse_utf16_no_bom.csv",
                 "the file is UTF-16 without a byte-order mark: save it as UTF-8."},
         Refusal{"refuse_no_draws.txt",
-                "line 2: no line of the file holds a date and five numbers from 1 to 35: is it "
-                "a results file of a 5-of-35 game?."},
+                "line 2: no line of the file holds a date and five numbers from 1 to 35, as the "
+                "results of a 5-of-35 game do: check that it is the right file."},
         Refusal{"refuse_unclosed_quote.csv",
                 "line 1: a quoted field opened on this line is never closed (a \" is "
                 "missing)."}),
