@@ -27,7 +27,8 @@ const fs::path& LargestHistoryFile() {
   static const fs::path file = [] {
     const fs::path path = BenchFile("largest.csv");
     std::ofstream out(path, std::ios::binary);
-    out << "\"Draw\",\"Draw Date\",\"Ball 1\",\"Ball 2\",\"Ball 3\",\"Ball 4\",\"Ball 5\",\"Jackpot\"\n";
+    out << "\"Draw\",\"Draw Date\",\"Ball 1\",\"Ball 2\",\"Ball 3\",\"Ball 4\",\"Ball "
+           "5\",\"Jackpot\"\n";
     const int first = DayNumber(1930, 1, 1);
     for (int k = 0; k < kMaxDrawCount; ++k) {
       const Date date = DateOfDay(first + k);

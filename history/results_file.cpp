@@ -126,8 +126,9 @@ Error Unreadable(const TextLine& line, const std::vector<std::string_view>& fiel
                          " is not a draw: titles and a header may only stand before the first "
                          "draw; make it a comment (start it with #) or delete it");
   }
-  const std::string hint = source == LayoutSource::Option ? std::string("correct the line or --columns")
-                                                          : std::string(kColumnsHint);
+  const std::string hint = source == LayoutSource::Option
+                               ? std::string("correct the line or --columns")
+                               : std::string(kColumnsHint);
   const std::size_t count = fields.size();
   if (count < layout.FieldsNeeded()) {
     std::string where;
@@ -149,7 +150,8 @@ Error Unreadable(const TextLine& line, const std::vector<std::string_view>& fiel
   if (!ReadDate(date)) {
     return LineError(line.number, Quoted(date) + " in field " + std::to_string(layout.date + 1) +
                                       " is not a date (write it like 2009-01-07, 07/01/2009 or "
-                                      "January 7, 2009); or " + hint);
+                                      "January 7, 2009); or " +
+                                      hint);
   }
   Result<Draw> draw = ReadDraw(fields, layout);
   return LineError(line.number, draw.message());
@@ -216,18 +218,17 @@ Status DateEach(std::vector<DataLine>& data, DateOrder order, bool orderGiven) {
     const bool swappable = !r.settled && orderGiven;
     if (!day) {
       if (swappable && DayOf(r, Other(order))) {
-        return LineError(entry.line, Quoted(entry.dateText) +
-                                         ": day and month look swapped: use " +
+        return LineError(entry.line, Quoted(entry.dateText) + ": day and month look swapped: use " +
                                          std::string(OptionOf(Other(order))));
       }
       return LineError(entry.line, Quoted(entry.dateText) + " is not a day of the calendar");
     }
     if (r.weekday >= 0 && DateOfDay(*day).weekday != r.weekday) {
-      std::string message = Quoted(entry.dateText) + " names a " +
-                            std::string(WeekdayNames[static_cast<std::size_t>(r.weekday)]) +
-                            ", but " + IsoDate(DateOfDay(*day)) + " is a " +
-                            std::string(WeekdayNames[static_cast<std::size_t>(
-                                DateOfDay(*day).weekday)]);
+      std::string message =
+          Quoted(entry.dateText) + " names a " +
+          std::string(WeekdayNames[static_cast<std::size_t>(r.weekday)]) + ", but " +
+          IsoDate(DateOfDay(*day)) + " is a " +
+          std::string(WeekdayNames[static_cast<std::size_t>(DateOfDay(*day).weekday)]);
       const std::optional<std::int32_t> other = r.settled ? std::nullopt : DayOf(r, Other(order));
       if (other && DateOfDay(*other).weekday == r.weekday) {
         message += ": day and month look swapped: use " + std::string(OptionOf(Other(order)));
@@ -255,13 +256,12 @@ Status CheckOrder(const std::vector<DataLine>& data, bool newestFirst) {
       // In file order the later line is the one out of place.
       const DataLine& late = newestFirst ? before : entry;
       const DataLine& early = newestFirst ? entry : before;
-      return LineError(late.line,
-                       "the date " + IsoDate(DateOfDay(late.day)) + " is " +
-                           (newestFirst ? "later" : "earlier") + " than " +
-                           IsoDate(DateOfDay(early.day)) + " on " + LineName(early.line) +
-                           ", but the file lists its draws " +
-                           (newestFirst ? "newest" : "oldest") +
-                           " first: put the lines in order of date");
+      return LineError(late.line, "the date " + IsoDate(DateOfDay(late.day)) + " is " +
+                                      (newestFirst ? "later" : "earlier") + " than " +
+                                      IsoDate(DateOfDay(early.day)) + " on " +
+                                      LineName(early.line) + ", but the file lists its draws " +
+                                      (newestFirst ? "newest" : "oldest") +
+                                      " first: put the lines in order of date");
     }
   }
   return Status::Ok();
@@ -326,9 +326,9 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
     return LineError(1, "the file holds no draws: each line should hold a date and five numbers");
   }
   if (lines.FirstUnkeptLine() != 0) {
-    return LineError(lines.FirstUnkeptLine(),
-                     "the file goes on past the largest history (" +
-                         std::to_string(kMaxDrawCount) + " draws); import at most that many");
+    return LineError(lines.FirstUnkeptLine(), "the file goes on past the largest history (" +
+                                                  std::to_string(kMaxDrawCount) +
+                                                  " draws); import at most that many");
   }
   const std::optional<Choice> chosen = Choose(lines, options);
   if (!chosen) {
@@ -343,7 +343,8 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   if (choice.score == 0) {
     const TextLine first = lines[choice.firstData];
     // Under the columns the user or the header named, say what is wrong with the line.
-    const std::optional<ColumnLayout> named = options.columns ? options.columns : choice.headerLayout;
+    const std::optional<ColumnLayout> named =
+        options.columns ? options.columns : choice.headerLayout;
     if (named) {
       LineFields fields;
       SplitFields(first.text, choice.separator, fields);
@@ -391,7 +392,8 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
     // The date's text for messages: find it in the line itself, where it stays valid.
     const std::string_view dateField = fields.fields[static_cast<std::size_t>(choice.layout.date)];
     const std::size_t at = line.text.find(dateField);
-    entry.dateText = at == std::string_view::npos ? line.text : line.text.substr(at, dateField.size());
+    entry.dateText =
+        at == std::string_view::npos ? line.text : line.text.substr(at, dateField.size());
     data.push_back(entry);
   }
 
@@ -477,8 +479,10 @@ Result<WeekdaySet> ParseDrawDaysOption(std::string_view text) {
 Result<DateOrder> ParseDateOrderOption(std::string_view text) {
   if (text == "dmy") return DateOrder::DayFirst;
   if (text == "mdy") return DateOrder::MonthFirst;
-  return Error{"--date-order is dmy (day first, 07/01/2009 for January 7) or mdy (month first, "
-               "01/07/2009), not " + Quoted(text)};
+  return Error{
+      "--date-order is dmy (day first, 07/01/2009 for January 7) or mdy (month first, "
+      "01/07/2009), not " +
+      Quoted(text)};
 }
 
 void ResultsReader::Add(std::string_view bytes) {

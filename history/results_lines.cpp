@@ -60,8 +60,10 @@ Status LineSplitter::Finish() {
 Status LineSplitter::Append(char c) {
   if (current_.size() == kMaxLineLength) {
     if (inQuotes_ && number_ > currentStart_) {
-      return LineError(currentStart_, "a quoted field opened on this line is not closed before "
-                                      "line " + std::to_string(number_) + " (a \" is missing)");
+      return LineError(currentStart_,
+                       "a quoted field opened on this line is not closed before "
+                       "line " +
+                           std::to_string(number_) + " (a \" is missing)");
     }
     return LineError(currentStart_, "the line is longer than " + std::to_string(kMaxLineLength) +
                                         " characters, far more than a draw's line holds");
@@ -77,9 +79,9 @@ void LineSplitter::EndLine(int last) {
   std::size_t first = 0;
   while (first < current_.size() && IsBlank(current_[first])) ++first;
   // "#1234" is a draw's number, not a comment: such a line is read, so no draw goes unseen.
-  const bool comment = first < current_.size() && current_[first] == '#' &&
-                       !(first + 1 < current_.size() && current_[first + 1] >= '0' &&
-                         current_[first + 1] <= '9');
+  const bool comment =
+      first < current_.size() && current_[first] == '#' &&
+      !(first + 1 < current_.size() && current_[first + 1] >= '0' && current_[first + 1] <= '9');
   if (first == current_.size() || comment) {
     current_.clear();
     return;

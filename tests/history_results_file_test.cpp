@@ -1,12 +1,11 @@
 // Results files as lotteries and result sites publish them: one game in many shapes, each read
 // to the same draws and dates, and the refusals, each naming the line and what to change.
-#include "history/results_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "history/calendar.h"
+#include "history/results_file.h"
 #include "history/results_import.h"
 #include "tests/history_fixture.h"
 
@@ -77,19 +76,16 @@ TEST_P(ShapeTest, ReadsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealWorldShapes, ShapeTest,
-    ::testing::Values(Shape{"canonical.csv", false}, Shape{"iso_semicolon_crlf.csv", false},
-                      Shape{"quoted_extra_columns_newest_first.csv", true},
-                      Shape{"us_dates_title_together.csv", false},
-                      Shape{"dotted_dates_tab.txt", false},
-                      Shape{"dmy_slash_bom_blank_numbers.csv", false},
-                      Shape{"utf16le_bom.csv", false}, Shape{"utf16be_bom.csv", false},
-                      Shape{"weekday_month_names_blanks.txt", true},
-                      Shape{"dd_mon_yyyy_time_cr.csv", false},
-                      Shape{"iso_datetime_bonus.csv", false},
-                      Shape{"leading_separator_newest_first.csv", true},
-                      Shape{"quoted_month_day_year.csv", false},
-                      Shape{"year_slash_no_header.txt", false},
-                      Shape{"columns_option.csv", false}),
+    ::testing::Values(
+        Shape{"canonical.csv", false}, Shape{"iso_semicolon_crlf.csv", false},
+        Shape{"quoted_extra_columns_newest_first.csv", true},
+        Shape{"us_dates_title_together.csv", false}, Shape{"dotted_dates_tab.txt", false},
+        Shape{"dmy_slash_bom_blank_numbers.csv", false}, Shape{"utf16le_bom.csv", false},
+        Shape{"utf16be_bom.csv", false}, Shape{"weekday_month_names_blanks.txt", true},
+        Shape{"dd_mon_yyyy_time_cr.csv", false}, Shape{"iso_datetime_bonus.csv", false},
+        Shape{"leading_separator_newest_first.csv", true},
+        Shape{"quoted_month_day_year.csv", false}, Shape{"year_slash_no_header.txt", false},
+        Shape{"columns_option.csv", false}),
     [](const ::testing::TestParamInfo<Shape>& info) {
       std::string name = info.param.file;
       for (char& c : name) {
@@ -138,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "(\"03/28/2009\"): correct the dates that are wrong, or give --date-order dmy or "
                 "--date-order mdy."},
         Refusal{"refuse_swapped_order.csv",
-                "line 2: \"21/03/2009\": day and month look swapped: use --date-order dmy.",
-                "mdy"},
+                "line 2: \"21/03/2009\": day and month look swapped: use --date-order dmy.", "mdy"},
         Refusal{"refuse_extra_fields.csv",
                 "line 7 has 9 fields where line 2 has 6: name the columns with --columns "
                 "date,n1,n2,n3,n4,n5 (- for a column to skip)."},
@@ -170,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"refuse_wrong_weekday.csv",
                 "line 1: \"Tue 2009-01-07\" names a Tuesday, but 2009-01-07 is a Wednesday: "
                 "correct the date or the weekday."},
-        Refusal{"refuse_february_30.csv",
-                "line 3: \"2009-02-30\" is not a day of the calendar."},
+        Refusal{"refuse_february_30.csv", "line 3: \"2009-02-30\" is not a day of the calendar."},
         Refusal{"refuse_utf16_no_bom.csv",
                 "the file is UTF-16 without a byte-order mark: save it as UTF-8."},
         Refusal{"refuse_no_draws.txt",
@@ -218,8 +212,8 @@ TEST(ResultsFileTest, FirstLineWithDateIsADrawNotAHeader) {
     for (const std::uint8_t n : d) text += ";" + std::to_string(n);
     text += "\n";
   }
-  for (const std::string& first : {std::string(), std::string("Vantle 5\n"),
-                                   std::string("Date;N1;N2;N3;N4;N5\n")}) {
+  for (const std::string& first :
+       {std::string(), std::string("Vantle 5\n"), std::string("Date;N1;N2;N3;N4;N5\n")}) {
     Result<ResultsReading> reading = ReadResults(first + text, Options());
     ASSERT_TRUE(reading.ok()) << reading.message();
     EXPECT_EQ(reading->game.draws.size(), 270u) << first;
@@ -327,11 +321,12 @@ TEST(ResultsFileTest, HostileInputGetsAShortMessageThatNamesTheLine) {
   const Case cases[] = {
       {"a field of ten million digits",
        CanonicalWithLine(9, "7,2009-01-24,1,2,3,4," + std::string(10'000'000, '5')), 9},
-      {"a header of ten million letters", CanonicalWithLine(1, "index," + std::string(10'000'000, 'x')),
-       1},
-      {"terminal escapes in a field", CanonicalWithLine(4, "2,2009-01-12,1,2,3,4,\x1B[2J\x1B]0;owned\x07"),
-       4},
-      {"a NUL byte in a date", CanonicalWithLine(3, std::string("1,2009-01-10\0,1,2,3,4,5", 23)), 3},
+      {"a header of ten million letters",
+       CanonicalWithLine(1, "index," + std::string(10'000'000, 'x')), 1},
+      {"terminal escapes in a field",
+       CanonicalWithLine(4, "2,2009-01-12,1,2,3,4,\x1B[2J\x1B]0;owned\x07"), 4},
+      {"a NUL byte in a date", CanonicalWithLine(3, std::string("1,2009-01-10\0,1,2,3,4,5", 23)),
+       3},
       {"a sign before a number", CanonicalWithLine(5, "3,2009-01-14,+1,2,3,4,5"), 5},
       {"garbage after a number", CanonicalWithLine(7, "5,2009-01-19,1,2,3,4,5x"), 7},
       {"a number too long for any integer",

@@ -51,9 +51,8 @@ TEST_F(LumoraDataImportTest, DryRunPrintsThePlanAndWritesNothing) {
 }
 
 TEST_F(LumoraDataImportTest, ColumnsOptionImportsAndBothExportsReadBack) {
-  const testing::ProcessRun imported =
-      Data({"import", (kResults / "columns_option.csv").string(), "--columns",
-            "draw,date,n1,n2,n3,n4,n5,prize"});
+  const testing::ProcessRun imported = Data({"import", (kResults / "columns_option.csv").string(),
+                                             "--columns", "draw,date,n1,n2,n3,n4,n5,prize"});
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_NE(imported.out.find("Imported 270 draws"), std::string::npos) << imported.out;
 
