@@ -36,8 +36,14 @@ bool NamesExtraBall(std::string_view name) {
                      [name](std::string_view word) { return Contains(name, word); });
 }
 
-bool NamesDate(std::string_view name) {
-  return Contains(name, "date") || name == "datum" || name == "fecha";
+// How surely a name is the draw's date: 2 for "Date" or "Draw Date", 1 for another date
+// ("Payout Date", "Claim Deadline Date"), 0 for none.
+int DateNameRank(std::string_view name) {
+  if (name == "date" || name == "drawdate" || name == "datum" || name == "fecha" ||
+      name == "drawingdate" || name == "datedrawn") {
+    return 2;
+  }
+  return Contains(name, "date") ? 1 : 0;
 }
 
 // The names of one column holding all five numbers.
@@ -189,13 +195,17 @@ Status LayoutsOfHeader(const std::vector<std::string_view>& names,
                        std::vector<ColumnLayout>& layouts) {
   layouts.clear();
   int date = -1;
+  int dateRank = 0;
   std::array<int, kNumbersPerDraw> numbers{-1, -1, -1, -1, -1};
   std::vector<int> together;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string name = Normalized(names[i]);
     const int column = static_cast<int>(i);
-    if (date < 0 && NamesDate(name)) {
-      date = column;
+    if (const int rank = DateNameRank(name); rank > 0) {
+      if (rank > dateRank) {
+        date = column;
+        dateRank = rank;
+      }
       continue;
     }
     if (NamesAllNumbers(name)) {

@@ -242,6 +242,20 @@ TEST(ResultsFileTest, DrawNumbersWithHashAreNotComments) {
   EXPECT_EQ(reading->game, game);
 }
 
+// Of two dates the header's "Draw Date" is the draw's, wherever the other stands.
+TEST(ResultsFileTest, HeaderNamesWhichDateIsTheDraws) {
+  const Game& game = ExpectedGame();
+  std::string text = "Payout Date,Draw Date,N1,N2,N3,N4,N5\n";
+  for (std::size_t k = 0; k < game.draws.size(); ++k) {
+    text += IsoDate(DateOfDay(game.dates[k] + 30)) + "," + IsoDate(DateOfDay(game.dates[k]));
+    for (const std::uint8_t n : game.draws[k]) text += "," + std::to_string(n);
+    text += "\n";
+  }
+  Result<ResultsReading> reading = ReadResults(text, Options());
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game.dates, game.dates);
+}
+
 TEST(ResultsFileTest, DrawDaysGivenOrFromTheNewestEightWeeks) {
   ImportOptions options = Options();
   options.drawDays = *ParseDrawDaysOption("Mon,wed,SATURDAY,sun");
