@@ -43,7 +43,24 @@ struct Choice {
   bool hasHeader = false;
   Status headerStatus;
   std::optional<ColumnLayout> headerLayout;  // what the header names, if it names columns
+  int otherDate = -1;  // a second column of other dates that reads as well, if any
 };
+
+// True when some sampled line has different dates in the two fields.
+bool DatesDiffer(const LineSplitter& lines, std::size_t first, Separator separator, int a, int b) {
+  LineFields fields;
+  for (std::size_t i = first; i < lines.size() && i < first + kSampleLines; ++i) {
+    SplitFields(lines[i].text, separator, fields);
+    const std::size_t most = static_cast<std::size_t>(std::max(a, b));
+    if (fields.fields.size() <= most) continue;
+    const std::optional<DateReading> x = ReadDate(fields.fields[static_cast<std::size_t>(a)]);
+    const std::optional<DateReading> y = ReadDate(fields.fields[static_cast<std::size_t>(b)]);
+    if (x && y && (x->year != y->year || x->first != y->first || x->second != y->second)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string DayText(std::int32_t day) {
   const Date date = DateOfDay(day);
@@ -75,6 +92,7 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
     choice.firstData = first;
 
     candidates.clear();
+    std::size_t headerLayouts = 0;  // the first candidates, named by the header
     if (options.columns) {
       candidates.push_back(*options.columns);
     } else {
@@ -83,6 +101,7 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
         choice.headerStatus = LayoutsOfHeader(fields.fields, found);
         if (!found.empty()) choice.headerLayout = found.front();
         candidates.insert(candidates.end(), found.begin(), found.end());
+        headerLayouts = found.size();
       }
       for (std::size_t i = first; i < lines.size() && i < first + kLayoutSourceLines; ++i) {
         SplitFields(lines[i].text, separator, fields);
@@ -101,10 +120,22 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
         if (Fits(fields.fields, candidates[c])) ++scores[c];
       }
     }
+    std::size_t chosen = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
       if (scores[c] > choice.score) {
         choice.score = scores[c];
         choice.layout = candidates[c];
+        chosen = c;
+      }
+    }
+    // Two columns of different dates that read as well as each other, and nothing that names
+    // one: taking the first might date every draw by its payout day.
+    const bool named = options.columns || (choice.headerLayout && chosen < headerLayouts);
+    for (std::size_t c = 0; c < candidates.size() && !named && choice.score > 0; ++c) {
+      if (scores[c] == choice.score && candidates[c].date != choice.layout.date &&
+          DatesDiffer(lines, first, separator, choice.layout.date, candidates[c].date)) {
+        choice.otherDate = candidates[c].date;
+        break;
       }
     }
     choice.hasHeader = first > 0;
@@ -355,6 +386,14 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
                                        Quoted(first.text) + ": " + std::string(kColumnsHint));
   }
 
+  if (choice.otherDate >= 0) {
+    const int a = std::min(choice.layout.date, choice.otherDate) + 1;
+    const int b = std::max(choice.layout.date, choice.otherDate) + 1;
+    return LineError(lines[choice.firstData].number,
+                     "fields " + std::to_string(a) + " and " + std::to_string(b) +
+                         " hold different dates, and no header says which is the draw's: " +
+                         std::string(kColumnsHint));
+  }
   std::string_view header;
   if (choice.hasHeader) header = lines[choice.firstData - 1].text;
   LineFields fields;

@@ -254,6 +254,18 @@ TEST(ResultsFileTest, HeaderNamesWhichDateIsTheDraws) {
   Result<ResultsReading> reading = ReadResults(text, Options());
   ASSERT_TRUE(reading.ok()) << reading.message();
   EXPECT_EQ(reading->game.dates, game.dates);
+
+  // Without the header nothing says which date is the draw's: refused, not guessed.
+  Result<ResultsReading> refused = ReadResults(text.substr(text.find('\n') + 1), Options());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(),
+            "line 1: fields 1 and 2 hold different dates, and no header says which is the draw's: "
+            "name the columns with --columns date,n1,n2,n3,n4,n5 (- for a column to skip)");
+  ImportOptions named = Options();
+  named.columns = *ParseColumnsOption("paid,date,n1,n2,n3,n4,n5");
+  reading = ReadResults(text.substr(text.find('\n') + 1), named);
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game.dates, game.dates);
 }
 
 TEST(ResultsFileTest, DrawDaysGivenOrFromTheNewestEightWeeks) {
