@@ -8,6 +8,7 @@
 #include "base/output_file.h"
 #include "history/data_commands.h"
 #include "history/history_store.h"
+#include "history/results_file.h"
 #include "tools/tool_main.h"
 
 namespace {
@@ -31,19 +32,44 @@ int RunLumoraData(int argc, char** argv) {
   exportCommand->add_option("--data-dir", dataDir, dataDirHelp);
   exportCommand->add_option("-o,--output", outputFile,
                             "CSV file to write (default: standard output)");
+  std::string exportFormat = "canonical";
+  exportCommand
+      ->add_option("--format", exportFormat,
+                   "canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
+      ->check(CLI::IsMember({"canonical", "published"}));
 
-  CLI::App* importCommand =
-      app.add_subcommand("import", "Replace the history with a CSV file, all or nothing");
+  CLI::App* importCommand = app.add_subcommand(
+      "import", "Replace the history with a results file, all or nothing");
   importCommand->footer(
-      "FILE is either what export writes (header index,date,n1,n2,n3,n4,n5) or results as a\n"
-      "lottery publishes them: one draw a line, a date (YYYY-MM-DD or MM/DD/YYYY) and five\n"
-      "numbers, separated by commas, semicolons, tabs or blanks, an optional header line, in\n"
-      "any order, every draw from Friday October 11, 1991 on without a gap. Five zeros stand\n"
-      "for a draw whose numbers are unknown. The previous history is kept as\n"
-      "history.sqlite3.bak. Refused while Lumora runs on the same data folder.");
+      "FILE holds the results of a 5-of-35 game as a lottery or a result site publishes them:\n"
+      "CSV (quoted or not) or text separated by semicolons, tabs or blanks, in UTF-8 or UTF-16\n"
+      "with a byte-order mark, title lines and a header or none, extra columns, the five\n"
+      "numbers apart or in one field (03-11-17-25-33), newest or oldest first. Dates as\n"
+      "YYYY-MM-DD, YYYY/MM/DD, MM/DD/YYYY, DD/MM/YYYY, DD.MM.YYYY, DD-Mon-YYYY or Month D, YYYY,\n"
+      "with or without a time. It needs 260 to 32767 draws with increasing dates; five zeros\n"
+      "stand for a draw whose numbers are unknown. Days without a draw between draw days are\n"
+      "reported as warnings. The previous history is kept as history.sqlite3.bak. Refused\n"
+      "while Lumora runs on the same data folder.");
   std::string inputFile;
-  importCommand->add_option("FILE", inputFile, "CSV file to import")->required();
+  importCommand->add_option("FILE", inputFile, "results file to import")->required();
   importCommand->add_option("--data-dir", dataDir, dataDirHelp);
+  std::string columns;
+  importCommand->add_option("--columns", columns,
+                            "the file's columns in order, like date,n1,n2,n3,n4,n5 or "
+                            "draw,date,numbers,bonus (- or any other name skips a column)");
+  std::string dateOrder;
+  importCommand->add_option("--date-order", dateOrder,
+                            "dmy (07/01/2009 is January 7) or mdy (July 1), when the file "
+                            "does not show it");
+  std::string drawDays;
+  importCommand->add_option("--draw-days", drawDays,
+                            "weekdays of the game's draws, like mon,wed,sat (default: the "
+                            "weekdays of its newest eight weeks)");
+  bool dryRun = false;
+  importCommand->add_flag("--dry-run", dryRun, "show what would be imported, write nothing");
+  bool allowFuture = false;
+  importCommand->add_flag("--allow-future", allowFuture,
+                          "accept dates after today (a simulated history)");
 
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
@@ -53,7 +79,9 @@ int RunLumoraData(int argc, char** argv) {
   if (const std::optional<int> done = lumora::tool::ParseCommandLine(app, argc, argv)) return *done;
 
   if (*exportCommand) {
-    lumora::Result<std::string> csv = lumora::ExportHistory(dataDir);
+    lumora::Result<std::string> csv = lumora::ExportHistory(
+        dataDir, exportFormat == "published" ? lumora::ExportFormat::Published
+                                             : lumora::ExportFormat::Canonical);
     if (!csv) return Fail(csv.message());
     if (outputFile.empty()) {
       std::cout << *csv;
@@ -65,7 +93,26 @@ int RunLumoraData(int argc, char** argv) {
     return lumora::tool::kExitOk;
   }
   if (*importCommand) {
-    lumora::Result<std::string> report = lumora::ImportHistory(inputFile, dataDir);
+    lumora::ImportOptions options;
+    options.allowFuture = allowFuture;
+    if (!columns.empty()) {
+      lumora::Result<lumora::ColumnLayout> layout = lumora::ParseColumnsOption(columns);
+      if (!layout) return Fail(layout.message());
+      options.columns = *layout;
+    }
+    if (!dateOrder.empty()) {
+      lumora::Result<lumora::DateOrder> order = lumora::ParseDateOrderOption(dateOrder);
+      if (!order) return Fail(order.message());
+      options.dateOrder = *order;
+    }
+    if (!drawDays.empty()) {
+      lumora::Result<lumora::WeekdaySet> days = lumora::ParseDrawDaysOption(drawDays);
+      if (!days) return Fail(days.message());
+      options.drawDays = *days;
+    }
+    lumora::Result<std::string> report = lumora::ImportHistory(
+        inputFile, dataDir, options,
+        dryRun ? lumora::ImportMode::DryRun : lumora::ImportMode::Replace);
     if (!report) return Fail(report.message());
     std::cout << *report;
     return lumora::tool::kExitOk;
