@@ -251,7 +251,8 @@ TEST_F(ToolTest, MessagesQuoteOutsideTextWithoutControlCharactersAndCutShort) {
       {{shot, "--clock", escapes + std::string(1 << 16, '9'), "-"}, "", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.argv[1]);
+    SCOPED_TRACE(fs::path(c.argv.front()).filename().string() + " " +
+                 (c.argv.size() > 1 ? c.argv[1] : ""));
     const ProcessRun run = Run(c.argv, c.input, {"SDL_VIDEODRIVER=lumora-test-no-display"});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_TRUE(IsShowable(run.err)) << run.err;
