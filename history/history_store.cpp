@@ -539,17 +539,26 @@ Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, co
   return Status::Ok();
 }
 
-// Keeps a consistent copy of the open history, made by SQLite itself, as FILE.bak; the rename
-// keeps an older .bak until the new one is complete.
-Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
-  const std::filesystem::path backup = file.string() + ".bak";
-  const std::filesystem::path backupTemp = backup.string() + ".new";
+// The previous history as FILE.bak: a consistent copy of the open history made by SQLite itself
+// under a temporary name first, renamed into place only once the change it guards has been
+// committed, so that a failed change leaves no copy and an older .bak stays until then.
+std::filesystem::path BackupCopy(const std::filesystem::path& file) {
+  return file.string() + ".bak.new";
+}
+
+void DropBackupCopy(const std::filesystem::path& file) {
   std::error_code ignored;
-  std::filesystem::remove(backupTemp, ignored);
+  std::filesystem::remove(BackupCopy(file), ignored);
+  std::filesystem::remove(JournalFile(BackupCopy(file)), ignored);
+}
+
+Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char* vfs) {
+  const std::filesystem::path copyFile = BackupCopy(file);
+  DropBackupCopy(file);
   std::string failure;
   {
     Result<DbHandle> copy =
-        OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        OpenDatabase(copyFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (!copy) {
       failure = copy.message();
     } else {
@@ -565,13 +574,20 @@ Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
         failure = "closing failed";
     }
   }
-  if (failure.empty() && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-    failure = std::strerror(errno);
-  }
   if (!failure.empty()) {
-    std::filesystem::remove(backupTemp, ignored);
-    std::filesystem::remove(JournalFile(backupTemp), ignored);
-    return Error{"Could not keep the previous history as " + ShownPath(backup) + ": " + failure};
+    DropBackupCopy(file);
+    return Error{"Could not keep the previous history as " + ShownPath(file.string() + ".bak") +
+                 ": " + failure};
+  }
+  return Status::Ok();
+}
+
+Status CommitBackupCopy(const std::filesystem::path& file) {
+  const std::filesystem::path backup = file.string() + ".bak";
+  if (::rename(BackupCopy(file).c_str(), backup.c_str()) != 0) {
+    return Error{"the previous history is in " + ShownPath(BackupCopy(file)) +
+                 ", which could not be renamed to " + ShownPath(backup) + " (" +
+                 std::strerror(errno) + ")"};
   }
   SyncDirectory(file.parent_path());
   return Status::Ok();
@@ -682,13 +698,14 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     // A log without its database: SQLite would lay its pages over the new history.
     if (Status log = CheckForOrphanLog(file); !log) return Error{log.message()};
     std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
+    const bool madeFolder = std::filesystem::create_directories(dataDir, error);
     if (error) {
       return Error{"Could not create the data folder " + ShownPath(dataDir) + ": " +
                    error.message() + "."};
     }
     if (!options.readOnly) RemoveLeftoversOfCreations(file);
     if (Status created = CreateHistoryFile(file, BuiltInGame(), options.vfs); !created) {
+      if (madeFolder) std::filesystem::remove(dataDir, error);  // only while it is empty
       return Error{created.message()};
     }
   } else if (!options.readOnly) {
@@ -701,7 +718,8 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     // Opening reads nothing yet; a later Load reads what writers have saved since.
     Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
     if (!reader) return Error{reader.message()};
-    return HistoryStore(reader->release(), file, std::move(stored->game), kOpenedForReading);
+    return HistoryStore(reader->release(), file, std::move(stored->game), kOpenedForReading,
+                        options.vfs);
   }
 
   const bool hadLog = NameExists(LogFile(file));
@@ -714,7 +732,7 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   const auto readOnlyStore = [&](const char* reason) {
     writer->reset();
     RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
-    return HistoryStore(nullptr, file, std::move(stored->game), reason);
+    return HistoryStore(nullptr, file, std::move(stored->game), reason, options.vfs);
   };
   const auto cannotWrite = [&]() -> const char* {
     if (DiskWasFull(db)) return kDiskFull;
@@ -735,8 +753,15 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   // What an earlier run left in the log goes into the file.
   Checkpoint(db);
   if (stored->version != kSchemaVersion) {
-    Status kept = KeepBackup(db, file);
+    Status kept = MakeBackupCopy(db, file, options.vfs);
     Status upgraded = kept ? UpgradeInPlace(db, stored->game) : kept;
+    if (kept && !upgraded) DropBackupCopy(file);
+    if (upgraded) {
+      if (Status committed = CommitBackupCopy(file); !committed) {
+        return Error{"The history " + ShownPath(file) + " was brought up to date, but " +
+                     committed.message() + "."};
+      }
+    }
     if (!upgraded) {
       if (const char* reason = cannotWrite()) return readOnlyStore(reason);
       std::string message = upgraded.message();
@@ -753,14 +778,15 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     RollBackIfOpen(db);
     if (DiskWasFull(db)) return readOnlyStore(kDiskFull);
   }
-  return HistoryStore(writer->release(), file, std::move(stored->game), "");
+  return HistoryStore(writer->release(), file, std::move(stored->game), "", options.vfs);
 }
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
       validated_(std::exchange(other.validated_, std::nullopt)),
-      readOnly_(std::move(other.readOnly_)) {}
+      readOnly_(std::move(other.readOnly_)),
+      vfs_(other.vfs_) {}
 
 namespace {
 
@@ -780,6 +806,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     file_ = std::move(other.file_);
     validated_ = std::exchange(other.validated_, std::nullopt);
     readOnly_ = std::move(other.readOnly_);
+    vfs_ = other.vfs_;
   }
   return *this;
 }
@@ -792,7 +819,7 @@ Result<Game> HistoryStore::Load() {
     validated_.reset();
     return game;
   }
-  Result<StoredHistory> stored = db_ ? ReadDraws(db_, file_) : ValidateFile(file_, nullptr);
+  Result<StoredHistory> stored = db_ ? ReadDraws(db_, file_) : ValidateFile(file_, vfs_);
   if (!stored) return Error{stored.message()};
   return std::move(stored->game);
 }
@@ -835,15 +862,19 @@ Status HistoryStore::ReplaceAll(const Game& game) {
   }
   if (Status checked = CheckGame(game); !checked)
     return Error{checked.message() + " Nothing was imported."};
-  // The previous history goes to .bak first.
-  if (Status kept = KeepBackup(db_, file_); !kept) {
+  if (Status kept = MakeBackupCopy(db_, file_, vfs_); !kept) {
     return Error{kept.message() + ". Nothing was imported."};
   }
   const Status replaced =
       InTransaction(db_, [&] { return Exec(db_, "DELETE FROM draws") && WriteGame(db_, game); });
   if (!replaced) {
+    DropBackupCopy(file_);
     return Error{"Could not replace the history in " + ShownPath(file_) + ": " +
                  replaced.message() + ". The history is as it was."};
+  }
+  if (Status committed = CommitBackupCopy(file_); !committed) {
+    return Error{"The history " + ShownPath(file_) + " was replaced, but " + committed.message() +
+                 "."};
   }
   return Status::Ok();
 }

@@ -20,5 +20,8 @@ int main() {
     return kExitCannotStart;
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
+  if (const std::string notice = program.StartNotice(); !notice.empty()) {
+    std::cerr << "lumora: " << notice << '\n';
+  }
   return RunSdl(program.desktop(), "lumora");
 }
