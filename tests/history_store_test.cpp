@@ -453,6 +453,31 @@ TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {
   EXPECT_EQ(reader->Load()->draws, history.DrawArchive);
 }
 
+TEST_F(HistoryStoreTest, LeftoversOfInterruptedCreationsGoAtTheNextStart) {
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "history.sqlite3.new." + std::to_string(gone);
+  const std::vector<std::string> leftovers = {dead, dead + "-journal", dead + "-wal",
+                                              dead + "-shm"};
+  // pid 1 always runs; the other names are no creation's.
+  const std::vector<std::string> kept = {"history.sqlite3.new.1", "history.sqlite3.new.x12",
+                                         "history.sqlite3.new." + std::to_string(gone) + ".csv",
+                                         "other.sqlite3.new." + std::to_string(gone)};
+  for (const std::string& name : leftovers) WriteBytes(dir_ / name, "half a history");
+  for (const std::string& name : kept) WriteBytes(dir_ / name, "not ours to remove");
+  StoreOptions readOnly;
+  readOnly.readOnly = true;
+  ASSERT_TRUE(HistoryStore::Open(dir_, readOnly).ok());  // lumora-data check removes nothing
+  for (const std::string& name : leftovers) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
 TEST_F(HistoryStoreTest, DataLockAllowsOneHolder) {
   {
     Result<DataLock> first = DataLock::Acquire(dir_);
