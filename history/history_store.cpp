@@ -359,7 +359,7 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
     for (int column = 0; !typesEnforced && column < columns; ++column) {
       const int wanted = dated && column == 1 ? SQLITE_TEXT : SQLITE_INTEGER;
       if (sqlite3_column_type(rows, column) != wanted) {
-        return Error{Refusal(file, where() + ": column " + sqlite3_column_name(rows, column) +
+        return Error{Refusal(file, where() + ": column " + ShownText(sqlite3_column_name(rows, column)) +
                                        (wanted == SQLITE_TEXT ? " does not hold a text"
                                                               : " does not hold a whole number"))};
       }

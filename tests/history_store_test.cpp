@@ -150,8 +150,21 @@ struct BadFile {
   const char* says;
 };
 
+// SQL that gives draw k of DrawsWith(...) the date `day`, with the checksum that date needs:
+// a row that only the order of dates or the schedule can refuse.
+std::string RedateDraw(int k, int day) {
+  return "UPDATE draws SET draw_date = '" + IsoDate(DateOfDay(day)) +
+         "', checksum = " + std::to_string(DrawChecksum(k, day, DrawNumber(k))) +
+         " WHERE draw_index = " + std::to_string(k);
+}
+
 TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
   const BadFile cases[] = {
+      {"a date before the draw before it", RedateDraw(5, BuiltInDrawDay(3)),
+       "row 6 (draw index 5, 1991-10-22) is not later than the draw before it (1991-10-25)"},
+      {"a date off the built-in schedule", RedateDraw(5, BuiltInDrawDay(5) + 1),
+       "row 6 (draw index 5, 1991-10-30) is not on the built-in schedule, which dates it "
+       "1991-10-29"},
       {"a gap", "DELETE FROM draws WHERE draw_index = 500", "row 501"},
       {"a number out of range",
        "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n3 = 36 WHERE draw_index = 700",
@@ -321,6 +334,26 @@ TEST_F(HistoryStoreTest, FullHistoryRefusesANewDrawButTakesACorrection) {
   EXPECT_NE(saved.message().find("the history is full"), std::string::npos) << saved.message();
   ExpectUnchanged(before, history, table, HistoryFile(dir));
   EXPECT_TRUE(store->StoreDraw(history, table, 260, Draw{1, 2, 3, 4, 5}).ok());
+}
+
+TEST_F(HistoryStoreTest, GameWithItsOwnDrawDaysKeepsItsDatesAndSavesOnTheNextDrawDay) {
+  const Game game = fixture::WednesdayGame(400);
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir_);
+    ASSERT_TRUE(store.ok()) << store.message();
+    ASSERT_TRUE(store->ReplaceAll(game).ok());
+    DrawHistory history = HistoryFromGame(*store->Load());
+    YearTable table = BuildYearTable(history);
+    ASSERT_TRUE(store->StoreDraw(history, table, 260, Draw{6, 7, 8, 9, 10}).ok());
+    ASSERT_TRUE(store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5}).ok());
+  }
+  Game expected = game;
+  expected.draws[399] = Draw{6, 7, 8, 9, 10};
+  expected.draws.push_back(Draw{1, 2, 3, 4, 5});
+  expected.dates.push_back(NextDrawDayAfter(game.dates.back(), fixture::kMonWedSat));
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  EXPECT_EQ(*store->Load(), expected);
 }
 
 TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
