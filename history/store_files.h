@@ -6,14 +6,9 @@
 #include <string>
 
 #include "base/result.h"
+#include "base/text.h"
 
 namespace lumora {
-
-// The longest path a message quotes: any path the system accepts, but never a flood.
-inline constexpr std::size_t kMaxShownPath = 4096;
-
-// A path as a message shows it (control characters as "?").
-std::string ShownPath(const std::filesystem::path& path);
 
 std::filesystem::path LogFile(const std::filesystem::path& file);      // FILE-wal
 std::filesystem::path JournalFile(const std::filesystem::path& file);  // FILE-journal
