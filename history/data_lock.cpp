@@ -50,8 +50,8 @@ Result<DataLock> DataLock::Acquire(const std::filesystem::path& dataDir) {
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
   if (error) {
-    return Error{"Could not create the data folder " + ShownPath(dataDir) + ": " +
-                 error.message() + "."};
+    return Error{"Could not create the data folder " + ShownPath(dataDir) + ": " + error.message() +
+                 "."};
   }
   std::filesystem::path file = LockFile(dataDir);
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -72,8 +72,8 @@ Result<DataLock> DataLock::Acquire(const std::filesystem::path& dataDir) {
     }
   }
   if (fd < 0) {
-    return Error{"Could not open the lock file " + ShownPath(file) + ": " +
-                 std::strerror(errno) + "."};
+    return Error{"Could not open the lock file " + ShownPath(file) + ": " + std::strerror(errno) +
+                 "."};
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
@@ -82,8 +82,7 @@ Result<DataLock> DataLock::Acquire(const std::filesystem::path& dataDir) {
       return Error{"The history in " + ShownPath(dataDir) +
                    " is in use by another Lumora program. Close that program and try again."};
     }
-    return Error{"Could not lock " + ShownPath(file) + ": " +
-                 std::strerror(cause) + "."};
+    return Error{"Could not lock " + ShownPath(file) + ": " + std::strerror(cause) + "."};
   }
   return DataLock(fd);
 }

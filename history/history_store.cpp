@@ -237,6 +237,24 @@ std::string Refusal(const std::filesystem::path& file, const std::string& fault)
 
 std::string DayText(int day) { return IsoDate(DateOfDay(day)); }
 
+// A read that failed for a reason outside the file (the disk, the system, another program
+// holding it): nothing says the file is bad, so the message does not say so either.
+bool FailedOutsideTheFile(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db) & 0xFF;
+  return code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_BUSY ||
+         code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
+         code == SQLITE_PERM || code == SQLITE_AUTH;
+}
+
+// The refusal of a file that could not be read: a bad file, or a read that failed.
+std::string ReadFailure(sqlite3* db, const std::filesystem::path& file, const std::string& fault) {
+  if (FailedOutsideTheFile(db)) {
+    return "Could not read the history " + ShownPath(file) + ": " + SqliteMessage(db) +
+           ". The file was left as it is; try again once the cause is gone.";
+  }
+  return Refusal(file, fault + " (" + SqliteMessage(db) + ")");
+}
+
 struct StoredHistory {
   Game game;
   int version = kSchemaVersion;
@@ -248,8 +266,7 @@ Result<int> ReadVersion(sqlite3* db, const std::filesystem::path& file) {
   {
     Statement version(db, "PRAGMA user_version");
     if (!version.ok() || sqlite3_step(version.get()) != SQLITE_ROW) {
-      return Error{
-          Refusal(file, "it is not a readable SQLite database (" + SqliteMessage(db) + ")")};
+      return Error{ReadFailure(db, file, "it is not a readable SQLite database")};
     }
     found = sqlite3_column_int(version.get(), 0);
   }
@@ -261,14 +278,14 @@ Result<int> ReadVersion(sqlite3* db, const std::filesystem::path& file) {
                  "). It was left as it is: use it with that newer version of Lumora."};
   }
   if (found < kFirstSchemaVersion) {
-    return Error{Refusal(
-        file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
+    return Error{
+        Refusal(file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
   }
   // Every page of the file, its free list and its indexes, as SQLite itself finds them: a
   // damaged page is refused here, before a later save would fail on it.
   Statement check(db, "PRAGMA quick_check(1)");
   if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) {
-    return Error{Refusal(file, "its structure cannot be checked (" + SqliteMessage(db) + ")")};
+    return Error{ReadFailure(db, file, "its structure cannot be checked")};
   }
   const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
@@ -305,8 +322,8 @@ Status ReadGameRow(sqlite3* db, const std::filesystem::path& file, Game& game) {
   }
   if (schedule != nullptr && std::strcmp(schedule, kBuiltInScheduleName) == 0 && days == 0) {
     game.schedule = Schedule::BuiltIn;
-  } else if (schedule != nullptr && std::strcmp(schedule, kDrawDaysScheduleName) == 0 &&
-             days > 0 && days <= kEveryWeekday) {
+  } else if (schedule != nullptr && std::strcmp(schedule, kDrawDaysScheduleName) == 0 && days > 0 &&
+             days <= kEveryWeekday) {
     game.schedule = Schedule::DrawDays;
   } else {
     return Error{Refusal(file, "its game settings name no schedule of draws it knows")};
@@ -359,7 +376,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
     for (int column = 0; !typesEnforced && column < columns; ++column) {
       const int wanted = dated && column == 1 ? SQLITE_TEXT : SQLITE_INTEGER;
       if (sqlite3_column_type(rows, column) != wanted) {
-        return Error{Refusal(file, where() + ": column " + ShownText(sqlite3_column_name(rows, column)) +
+        return Error{Refusal(file, where() + ": column " +
+                                       ShownText(sqlite3_column_name(rows, column)) +
                                        (wanted == SQLITE_TEXT ? " does not hold a text"
                                                               : " does not hold a whole number"))};
       }
@@ -403,9 +421,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
                                      ", not five different numbers from 1 to 35 or five zeros")};
     }
     if (dated && sqlite3_column_int64(rows, 7) != DrawChecksum(expected, day, draw)) {
-      return Error{Refusal(file, named() +
-                                     " does not match its checksum: a byte of the file was "
-                                     "changed, and the draw it holds cannot be trusted")};
+      return Error{Refusal(file, named() + " does not match its checksum: a byte of the file was "
+                                           "changed, and the draw it holds cannot be trusted")};
     }
     if (!dates.empty() && day <= dates.back()) {
       return Error{Refusal(file, named() + " is not later than the draw before it (" +
@@ -420,8 +437,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
     dates.push_back(day);
   }
   if (rc != SQLITE_DONE) {
-    return Error{Refusal(file, "reading row " + std::to_string(draws.size() + 1) + " failed (" +
-                                   SqliteMessage(db) + ")")};
+    return Error{
+        ReadFailure(db, file, "reading row " + std::to_string(draws.size() + 1) + " failed")};
   }
   if (static_cast<int>(draws.size()) < kRingSize) {
     return Error{Refusal(file, "it holds " + std::to_string(draws.size()) +
@@ -520,7 +537,8 @@ Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, co
     if (!Exec(handle, kWriterPragmas)) {
       written = Error{SqliteMessage(handle)};
     } else {
-      written = InTransaction(handle, [&] { return Exec(handle, kCreateSchema) && WriteGame(handle, game); });
+      written = InTransaction(
+          handle, [&] { return Exec(handle, kCreateSchema) && WriteGame(handle, game); });
     }
     if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
       written = Error{"closing failed"};
@@ -557,8 +575,7 @@ Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char
   DropBackupCopy(file);
   std::string failure;
   {
-    Result<DbHandle> copy =
-        OpenDatabase(copyFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    Result<DbHandle> copy = OpenDatabase(copyFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (!copy) {
       failure = copy.message();
     } else {
@@ -597,9 +614,8 @@ Status CommitBackupCopy(const std::filesystem::path& file) {
 // built-in schedule's dates and their checksums, and the built-in game's settings row.
 Status UpgradeInPlace(sqlite3* db, const Game& game) {
   return InTransaction(db, [&] {
-    return Exec(db, "ALTER TABLE draws RENAME TO first_version_draws") &&
-           Exec(db, kCreateSchema) && WriteGame(db, game) &&
-           Exec(db, "DROP TABLE first_version_draws");
+    return Exec(db, "ALTER TABLE draws RENAME TO first_version_draws") && Exec(db, kCreateSchema) &&
+           WriteGame(db, game) && Exec(db, "DROP TABLE first_version_draws");
   });
 }
 
@@ -846,7 +862,8 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
     }
     return true;
   });
-  if (!written) return Error{SaveFailure(file_, what, failure.empty() ? written.message() : failure)};
+  if (!written)
+    return Error{SaveFailure(file_, what, failure.empty() ? written.message() : failure)};
   // Committed: memory follows. The checks above are the ones StoreDrawInMemory makes.
   validated_.reset();
   Status stored = StoreDrawInMemory(history, table, t, numbers);

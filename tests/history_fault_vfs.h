@@ -1,5 +1,5 @@
-// A VFS over SQLite's default one that fails writes on demand, as a full disk does, for tests
-// of the store where no small file system can be mounted.
+// A VFS over SQLite's default one that fails writes on demand, as a full disk does (for tests
+// of the store where no small file system can be mounted), or reads, as a failing disk does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@ namespace lumora {
 // FailWrites is set: the disk filling up in the middle of a save.
 struct FaultVfs {
   static inline bool FailWrites = false;
+  // Reads fail, as on a failing disk, once this many more have succeeded; -1 never.
+  static inline int ReadsBeforeFailing = -1;
   static inline sqlite3_vfs* Real = nullptr;
 
   struct File {
@@ -47,6 +49,11 @@ struct FaultVfs {
 
   static int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
   static int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    if (ReadsBeforeFailing == 0) {
+      errno = EIO;
+      return SQLITE_IOERR_READ;
+    }
+    if (ReadsBeforeFailing > 0) --ReadsBeforeFailing;
     return RealOf(f)->pMethods->xRead(RealOf(f), buffer, amount, offset);
   }
   static int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {

@@ -29,7 +29,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -106,62 +107,83 @@ TEST_F(StoreDamageTest, EveryDamageIsRefusedNamingTheFileAndLeavesItAsItWas) {
   const Damage cases[] = {
       {"empty", truncateTo(0), "not a Lumora history"},
       {"first page only", truncateTo(1), "cannot be used"},
-      {"half the pages", [](const fs::path&, std::string& bytes) {
-         bytes.resize(bytes.size() / kPage / 2 * kPage);
-       }, "cannot be used"},
-      {"all but the last page", [](const fs::path&, std::string& bytes) {
-         bytes.resize(bytes.size() - kPage);
-       }, "cannot be used"},
-      {"a number of a draw changed", [&](const fs::path&, std::string& bytes) {
-         bytes[Find(bytes, date500) + 10] ^= 0x04;
-       }, "draw index 500"},
-      {"a date of a draw changed", [&](const fs::path&, std::string& bytes) {
+      {"half the pages",
+       [](const fs::path&, std::string& bytes) { bytes.resize(bytes.size() / kPage / 2 * kPage); },
+       "cannot be used"},
+      {"all but the last page",
+       [](const fs::path&, std::string& bytes) { bytes.resize(bytes.size() - kPage); },
+       "cannot be used"},
+      {"a number of a draw changed",
+       [&](const fs::path&, std::string& bytes) { bytes[Find(bytes, date500) + 10] ^= 0x04; },
+       "draw index 500"},
+      {"a date of a draw changed",
+       [&](const fs::path&, std::string& bytes) {
          bytes[Find(bytes, date500) + 9] ^= 0x01;  // still a day, one day off
-       }, "draw index 500"},
-      {"a draw's checksum changed", [&](const fs::path&, std::string& bytes) {
+       },
+       "draw index 500"},
+      {"a draw's checksum changed",
+       [&](const fs::path&, std::string& bytes) {
          const std::size_t at = Find(bytes, date500) + 10;
          bytes[at + 5] ^= 0x10;  // in the eight bytes after the numbers
-       }, "draw index 500"},
-      {"the schema changed", [](const fs::path&, std::string& bytes) {
-         bytes[Find(bytes, "STRICT")] ^= 0x01;
-       }, "cannot be used"},
-      {"a free page changed", [](const fs::path&, std::string& bytes) {
+       },
+       "draw index 500"},
+      {"the schema changed",
+       [](const fs::path&, std::string& bytes) { bytes[Find(bytes, "STRICT")] ^= 0x01; },
+       "cannot be used"},
+      {"a free page changed",
+       [](const fs::path&, std::string& bytes) {
          // The first leaf named by the free list's first trunk page.
          const std::size_t trunk = BigEndian(bytes, 32);
          bytes[(trunk - 1) * kPage + 8 + 3] ^= 0x7F;
-       }, "its structure is damaged"},
-      {"the game settings changed", [](const fs::path&, std::string& bytes) {
+       },
+       "its structure is damaged"},
+      {"the game settings changed",
+       [](const fs::path&, std::string& bytes) {
          // Monday, Wednesday, Saturday (0x4A) as another set of days.
          bytes[Find(bytes, "draw-days\x4A") + 9] ^= 0x01;
-       }, "game settings"},
-      {"a folder", [](const fs::path& file, std::string&) {
+       },
+       "game settings"},
+      {"a folder",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
          fs::create_directory(file);
-       }, "it is a folder"},
-      {"a named pipe", [](const fs::path& file, std::string&) {
+       },
+       "it is a folder"},
+      {"a named pipe",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
          ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-       }, "it is a named pipe"},
-      {"a link to itself", [](const fs::path& file, std::string&) {
+       },
+       "it is a named pipe"},
+      {"a link to itself",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
          fs::create_symlink(file.filename(), file);
-       }, "leads back to itself"},
-      {"a link to nothing", [](const fs::path& file, std::string&) {
+       },
+       "leads back to itself"},
+      {"a link to nothing",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
          fs::create_symlink("gone.sqlite3", file);
-       }, "leads nowhere"},
-      {"only the log left", [](const fs::path& file, std::string&) {
-         fs::rename(file, file.string() + "-wal");
-       }, "is still there and may hold saved draws"},
-      {"a database of another program", [](const fs::path& file, std::string&) {
+       },
+       "leads nowhere"},
+      {"only the log left",
+       [](const fs::path& file, std::string&) { fs::rename(file, file.string() + "-wal"); },
+       "is still there and may hold saved draws"},
+      {"a database of another program",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
-         RunSql(file, "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts "
-                      "VALUES ('Ann', '555-0100')");
-       }, "not a Lumora history (schema version 0)"},
-      {"another program's database of version 2", [](const fs::path& file, std::string&) {
+         RunSql(file,
+                "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts "
+                "VALUES ('Ann', '555-0100')");
+       },
+       "not a Lumora history (schema version 0)"},
+      {"another program's database of version 2",
+       [](const fs::path& file, std::string&) {
          fs::remove(file);
          RunSql(file, "CREATE TABLE draws (x); PRAGMA user_version = 2");
-       }, "no game settings"},
+       },
+       "no game settings"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);

@@ -86,11 +86,12 @@ class StoreStorageTest : public ::testing::Test {
   fs::path root_;
 };
 
-#define MOUNT_OR_SKIP(name)                                                          \
-  std::string why##name;                                                             \
-  std::optional<ScratchMount> name = ScratchMount::Make(kMountBytes, why##name);     \
-  if (!name) GTEST_SKIP() << "no tmpfs can be mounted here (" << why##name << "); " \
-                          << "the injected write fault below stands in for it"
+#define MOUNT_OR_SKIP(name)                                                      \
+  std::string why##name;                                                         \
+  std::optional<ScratchMount> name = ScratchMount::Make(kMountBytes, why##name); \
+  if (!name)                                                                     \
+  GTEST_SKIP() << "no tmpfs can be mounted here (" << why##name << "); "         \
+               << "the injected write fault below stands in for it"
 
 TEST_F(StoreStorageTest, FullDiskAtStartOpensReadOnlyAndLeavesNothingBehind) {
   MOUNT_OR_SKIP(disk);

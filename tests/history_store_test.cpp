@@ -61,6 +61,7 @@ class HistoryStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     FaultVfs::FailWrites = false;
+    FaultVfs::ReadsBeforeFailing = -1;
     fs::remove_all(root_);
   }
 
@@ -215,6 +216,27 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
     EXPECT_EQ(ReadBytes(file), before) << "the refused file was changed";
     EXPECT_EQ(Listing(dir), listing) << "files appeared beside the refused file";
   }
+}
+
+TEST_F(HistoryStoreTest, ReadThatFailsIsNotCalledADamagedFile) {
+  const fs::path file = HistoryFile(DirWith(BuiltInDraws()));
+  const std::string before = ReadBytes(file);
+  StoreOptions options;
+  options.vfs = FaultVfs::Name();
+  for (bool readOnly : {false, true}) {
+    options.readOnly = readOnly;
+    FaultVfs::ReadsBeforeFailing = 1;  // the header, as SQLite opens the file
+    Result<HistoryStore> store = HistoryStore::Open(dir_, options);
+    ASSERT_FALSE(store.ok());
+    EXPECT_TRUE(store.message().starts_with("Could not read the history " + file.string() +
+                                            ": disk I/O error"))
+        << store.message();
+    EXPECT_EQ(store.message().find("cannot be used"), std::string::npos) << store.message();
+    EXPECT_EQ(store.message().find("move it away"), std::string::npos) << store.message();
+  }
+  FaultVfs::ReadsBeforeFailing = -1;
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(LoadFrom(dir_), BuiltInDraws());
 }
 
 TEST_F(HistoryStoreTest, ReadingAClosedHistoryLeavesNothingBesideIt) {

@@ -110,9 +110,9 @@ TEST_F(StoreUpgradeTest, FirstVersionIsUpgradedInPlaceWithEveryDrawAndDateUnchan
   const fs::path backup = BackupFile(dir_);
   ASSERT_TRUE(fs::exists(backup));
   EXPECT_EQ(Query(backup, "PRAGMA user_version"), "1");
-  EXPECT_EQ(Query(backup, "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"),
-            Query(kFirstVersionStore,
-                  "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"));
+  EXPECT_EQ(
+      Query(backup, "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"),
+      Query(kFirstVersionStore, "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"));
   EXPECT_FALSE(fs::exists(dir_ / "history.sqlite3.bak.new"));
 
   // Later opens read the new version and keep the backup as it is; saves keep their dates.

@@ -114,8 +114,7 @@ TEST_F(ReadOnlyStartTest, FullDiskStartsReadOnlyAndSaysSo) {
             std::string::npos)
       << program.StartNotice();
   const std::string reason = SaveAndReadTheDialog(program);
-  EXPECT_NE(reason.find("the history is read-only, because the disk was full"),
-            std::string::npos)
+  EXPECT_NE(reason.find("the history is read-only, because the disk was full"), std::string::npos)
       << reason;
 }
 

@@ -34,7 +34,9 @@ class ScratchMount {
     }
     return ScratchMount(pattern);
   }
-  ScratchMount(ScratchMount&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  ScratchMount(ScratchMount&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+  }
   ScratchMount(const ScratchMount&) = delete;
   ~ScratchMount() {
     if (path_.empty()) return;
