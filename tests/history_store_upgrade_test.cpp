@@ -70,9 +70,14 @@ class StoreUpgradeTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/lumora-upgrade-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    root_ = pattern;
+    dir_ = root_ / "data";
+    fs::create_directories(dir_);
+    // Queried as a copy: SQLite leaves a log and shared memory beside a file it reads.
+    original_ = root_ / "fixture.sqlite3";
+    fs::copy_file(kFirstVersionStore, original_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(root_); }
 
   fs::path CopyOfFixture() {
     const fs::path file = HistoryFile(dir_);
@@ -80,7 +85,9 @@ class StoreUpgradeTest : public ::testing::Test {
     return file;
   }
 
+  fs::path root_;
   fs::path dir_;
+  fs::path original_;
 };
 
 TEST_F(StoreUpgradeTest, FirstVersionIsUpgradedInPlaceWithEveryDrawAndDateUnchanged) {
@@ -110,9 +117,8 @@ TEST_F(StoreUpgradeTest, FirstVersionIsUpgradedInPlaceWithEveryDrawAndDateUnchan
   const fs::path backup = BackupFile(dir_);
   ASSERT_TRUE(fs::exists(backup));
   EXPECT_EQ(Query(backup, "PRAGMA user_version"), "1");
-  EXPECT_EQ(
-      Query(backup, "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"),
-      Query(kFirstVersionStore, "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws"));
+  const char* everyDraw = "SELECT group_concat(n1 || n2 || n3 || n4 || n5, ',') FROM draws";
+  EXPECT_EQ(Query(backup, everyDraw), Query(original_, everyDraw));
   EXPECT_FALSE(fs::exists(dir_ / "history.sqlite3.bak.new"));
 
   // Later opens read the new version and keep the backup as it is; saves keep their dates.
