@@ -35,7 +35,7 @@ int RunLumoraData(int argc, char** argv) {
   std::string exportFormat = "canonical";
   exportCommand
       ->add_option("--format", exportFormat,
-                   "canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
+                   "Canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
       ->check(CLI::IsMember({"canonical", "published"}));
 
   CLI::App* importCommand = app.add_subcommand(
@@ -51,25 +51,25 @@ int RunLumoraData(int argc, char** argv) {
       "reported as warnings. The previous history is kept as history.sqlite3.bak. Refused\n"
       "while Lumora runs on the same data folder.");
   std::string inputFile;
-  importCommand->add_option("FILE", inputFile, "results file to import")->required();
+  importCommand->add_option("FILE", inputFile, "Results file to import")->required();
   importCommand->add_option("--data-dir", dataDir, dataDirHelp);
   std::string columns;
   importCommand->add_option("--columns", columns,
-                            "the file's columns in order, like date,n1,n2,n3,n4,n5 or "
+                            "The file's columns in order, like date,n1,n2,n3,n4,n5 or "
                             "draw,date,numbers,bonus (- or any other name skips a column)");
   std::string dateOrder;
   importCommand->add_option("--date-order", dateOrder,
-                            "dmy (07/01/2009 is January 7) or mdy (July 1), when the file "
-                            "does not show it");
+                            "Day first, dmy (07/01/2009 is January 7), or month first, mdy "
+                            "(July 1), when the file does not show it");
   std::string drawDays;
   importCommand->add_option("--draw-days", drawDays,
-                            "weekdays of the game's draws, like mon,wed,sat (default: the "
+                            "Weekdays of the game's draws, like mon,wed,sat (default: the "
                             "weekdays of its newest eight weeks)");
   bool dryRun = false;
-  importCommand->add_flag("--dry-run", dryRun, "show what would be imported, write nothing");
+  importCommand->add_flag("--dry-run", dryRun, "Show what would be imported, write nothing");
   bool allowFuture = false;
   importCommand->add_flag("--allow-future", allowFuture,
-                          "accept dates after today (a simulated history)");
+                          "Accept dates after today (a simulated history)");
 
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
