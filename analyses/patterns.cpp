@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 
@@ -85,10 +86,19 @@ class PatternsView : public AnalysisView {
       context.selection.TestedNumber = static_cast<std::int16_t>(NumberAtClickY(PendingClickAtY));
       PendingClickAtY = kNoPendingRow;
     }
-    PaintPatternMarks(canvas, context.table, ValidNumber(context.selection.TestedNumber));
+    shownNumber_ = ValidNumber(context.selection.TestedNumber);
+    PaintPatternMarks(canvas, context.table, *shownNumber_);
   }
 
+ public:
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shownNumber_) return std::nullopt;
+    return PatternsTable(context.table, *shownNumber_, context.history);
+  }
+
+ private:
   int PendingClickAtY = kNoPendingRow;
+  std::optional<int> shownNumber_;  // the indicated number the marks were last drawn for
 };
 }  // namespace
 

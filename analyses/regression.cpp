@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 
@@ -198,6 +199,8 @@ RegressionResult ComputeRegression(const YearTable& table, int testedNumber) {
   return result;
 }
 
+std::string_view RegressionPeriodName(int period) { return kPeriodNames[YearPeriod(period)]; }
+
 void PaintRegression(Canvas& canvas, const RegressionResult& result) {
   PaintChartArea(canvas);
 
@@ -247,10 +250,16 @@ namespace {
 class RegressionView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
-    const RegressionResult result =
-        ComputeRegression(context.table, ValidNumber(context.selection.TestedNumber));
-    PaintRegression(canvas, result);
+    shown_ = ComputeRegression(context.table, ValidNumber(context.selection.TestedNumber));
+    PaintRegression(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return RegressionTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<RegressionResult> shown_;
 };
 }  // namespace
 
