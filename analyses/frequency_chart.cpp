@@ -6,6 +6,7 @@
 
 #include "analyses/analysis_view.h"
 #include "analyses/window_tables.h"
+#include "history/calendar.h"
 
 namespace lumora {
 namespace {
@@ -18,12 +19,12 @@ constexpr int kTickEnd = 335;        // ticks are drawn only below this height
 constexpr std::string_view kTitle = "Number of Times Numbers Drawn";
 constexpr std::string_view kFromLabel = "From:";
 constexpr std::string_view kToLabel = "To:";
-constexpr std::string_view kFirstDrawDate = "Friday October 11, 1991";
 
 }  // namespace
 
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int selectedDraw) {
   FrequencyChart chart;
+  if (!history.DrawDates.empty()) chart.FirstDateText = FormatDateText(DrawDate(history, 0));
   const int last = std::min<int>(selectedDraw, static_cast<int>(history.DrawArchive.size()) - 1);
   for (int i = 0; i <= last; ++i) {
     for (std::uint8_t v : history.DrawArchive[i]) {
@@ -74,7 +75,7 @@ void PaintFrequencyChart(Canvas& canvas, const FrequencyChart& chart, std::strin
   canvas.DrawText(5, 395, kFromLabel);
   canvas.DrawText(22, 415, kToLabel);
   canvas.SetTextColour(palette::Blue);
-  canvas.DrawText(51, 395, kFirstDrawDate);
+  canvas.DrawText(51, 395, chart.FirstDateText.view());
   canvas.DrawText(51, 415, rangeText);
   PaintVerticalAxis(canvas);
 

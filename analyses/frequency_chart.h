@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analyses/year_chart.h"
+#include "history/calendar.h"
 #include "history/draw_history.h"
 #include "platform/canvas.h"
 
@@ -27,6 +28,7 @@ struct FrequencyChart {
   std::array<int, kNumbers + 1> BarHeight{};  // 1..35
   std::array<ScaleMark, kMaxScaleTicks> Ticks{};
   int TickCount = 0;
+  DateTextChars FirstDateText;  // the date of the first draw, where the chart counts from
 };
 
 // Counts draws 0..selectedDraw (clamped to the archive) and lays out the bars and the scale.

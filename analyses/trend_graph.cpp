@@ -51,7 +51,7 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int selectedDraw, int t
   }
 
   // Two blanks after the weekday, unlike the start date the calendar gives.
-  const Date end = DrawDate(graph.EndDraw);
+  const Date end = DrawDate(history, graph.EndDraw);
   const std::string_view weekday = WeekdayNames[end.weekday];
   const std::string_view month = MonthNames[end.month];
   Format(graph.EndDateText, "%.*s  %.*s %2d, %d", static_cast<int>(weekday.size()), weekday.data(),

@@ -20,9 +20,9 @@ constexpr std::string_view kNo = "no";
 constexpr int kAllDraws = 6;
 constexpr int kLastGap = kSkipCells - 1;
 
-std::string DrawIsoDate([[maybe_unused]] const DrawHistory& history, int k) {
+std::string DrawIsoDate(const DrawHistory& history, int k) {
   assert(k >= 0 && k < static_cast<int>(history.DrawArchive.size()));
-  return IsoDate(DrawDate(k));
+  return IsoDate(DrawDate(history, k));
 }
 
 std::string Text(std::string_view text) { return std::string(text); }

@@ -22,8 +22,8 @@ void MeasureArchivePaint(benchmark::State& state, BenchHistory& data,
   selection.PeriodIndex = static_cast<std::int16_t>(periodIndex);
   // The frequency chart counts up to the selection: the newest draw is its longest count.
   selection.SelectedDraw = static_cast<std::int16_t>(newest);
-  selection.SelectedDateText = SelectedDateText(newest);
-  selection.SelectedRangeText = SelectedRangeText(newest);
+  selection.SelectedDateText = SelectedDateText(data.history, newest);
+  selection.SelectedRangeText = SelectedRangeText(data.history, newest);
   selection.RandomSet = {35, 7, 28, 10, 19};
   AnalysisContext context{data.history, data.table, selection};
   MeasurePaint(state, *view, context, pass);
@@ -35,7 +35,7 @@ void MeasureTrend(benchmark::State& state, BenchHistory& data) {
   SharedSelection selection;
   selection.TestedNumber = 17;
   selection.SelectedDraw = static_cast<std::int16_t>(start);
-  selection.SelectedDateText = SelectedDateText(start);
+  selection.SelectedDateText = SelectedDateText(data.history, start);
   AnalysisContext context{data.history, data.table, selection};
   MeasurePaint(state, *MakeTrendGraphView(), context);
 }

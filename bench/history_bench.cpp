@@ -1,8 +1,6 @@
 // The history store's two costs that users feel: loading the largest history at start, and
 // saving one draw so that it survives a power loss (counted in fsyncs and transactions).
 #include <benchmark/benchmark.h>
-
-#include <optional>
 #include <dlfcn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -10,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 
 #include "history/history_store.h"
 
@@ -112,7 +111,7 @@ void BM_LoadLargestHistory(benchmark::State& state) {
   TempDataDir dir;
   {
     Result<HistoryStore> store = HistoryStore::Open(dir.path);
-    if (!store || !store->ReplaceAll(SampleDraws(kMaxDrawCount)).ok()) {
+    if (!store || !store->ReplaceAll(BuiltInScheduleGame(SampleDraws(kMaxDrawCount))).ok()) {
       state.SkipWithError("could not write the history");
       return;
     }
@@ -121,8 +120,8 @@ void BM_LoadLargestHistory(benchmark::State& state) {
   // Closing the store, with its checkpoint, belongs to the end of a run and is left out.
   for (auto _ : state) {
     std::optional<Result<HistoryStore>> store(HistoryStore::Open(dir.path));
-    Result<std::vector<Draw>> draws = (*store)->Load();
-    DrawHistory history = HistoryFromDraws(std::move(*draws));
+    Result<Game> game = (*store)->Load();
+    DrawHistory history = HistoryFromGame(std::move(*game));
     YearTable table = BuildYearTable(history);
     benchmark::DoNotOptimize(table);
     state.PauseTiming();
@@ -149,7 +148,7 @@ void BM_StoreNewDrawDurably(benchmark::State& state) {
     return;
   }
   const long openSyncs = gSyncs - beforeOpen;
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   long firstSave = -1;
   long laterSyncs = 0;

@@ -1,9 +1,13 @@
-// The game's schedule: draw index to date and back, month tables and the date texts.
+// Dates of draws: the built-in schedule both ways, the next draw day, month tables and the date
+// texts of a history's draws.
 #include "history/calendar.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "history/draw_history.h"
 
 namespace lumora {
 
@@ -23,12 +27,6 @@ constexpr int kFirstWeekdayDraw = 235;
 constexpr int kFirstWeekdayDrawDay = DayNumber(1994, 1, 10);
 constexpr int kDaysToTuesday = 4;  // Friday to the next Tuesday
 
-constexpr int DrawDayNumber(int k) {
-  if (k < kFirstWeekdayDraw) return kFirstDrawDay + (k / 2) * 7 + (k % 2) * kDaysToTuesday;
-  const int weekdayDraw = k - kFirstWeekdayDraw;
-  return kFirstWeekdayDrawDay + (weekdayDraw / 5) * 7 + weekdayDraw % 5;
-}
-
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
@@ -37,10 +35,21 @@ bool IsCalendarDate(int year, int month, int day) {
   return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(year, month);
 }
 
-Date DrawDate(int k) {
+int BuiltInDrawDay(int k) {
   assert(k >= 0);
-  return DateOfDay(DrawDayNumber(k));
+  if (k < kFirstWeekdayDraw) return kFirstDrawDay + (k / 2) * 7 + (k % 2) * kDaysToTuesday;
+  const int weekdayDraw = k - kFirstWeekdayDraw;
+  return kFirstWeekdayDrawDay + (weekdayDraw / 5) * 7 + weekdayDraw % 5;
 }
+
+int NextDrawDayAfter(int lastDay, WeekdaySet drawDays) {
+  assert((drawDays & kEveryWeekday) != 0);
+  int day = lastDay + 1;
+  while ((WeekdayBit(DateOfDay(day).weekday) & drawDays) == 0) ++day;
+  return day;
+}
+
+Date DrawDate(const DrawHistory& history, int k) { return DateOfDay(DrawDay(history, k)); }
 
 std::optional<int> DrawIndexOf(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month)) return std::nullopt;
@@ -67,18 +76,35 @@ std::string IsoDate(const Date& date) {
   return text;
 }
 
-std::string DateText(int k) {
-  const Date date = DrawDate(k);
-  char day[4];
-  std::snprintf(day, sizeof day, "%2d", date.day);
-  std::string text(WeekdayNames[date.weekday]);
-  text += ' ';
-  text += MonthNames[date.month];
-  text += ' ';
-  text += day;
-  text += ", ";
-  text += std::to_string(date.year);
+std::optional<int> DayOfIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t lengths[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    const char* first = text.data() + starts[i];
+    const char* last = first + lengths[i];
+    for (const char* c = first; c < last; ++c) {
+      if (*c < '0' || *c > '9') return std::nullopt;
+    }
+    std::from_chars(first, last, parts[i]);
+  }
+  if (!IsCalendarDate(parts[0], parts[1], parts[2])) return std::nullopt;
+  return DayNumber(parts[0], parts[1], parts[2]);
+}
+
+DateTextChars FormatDateText(const Date& date) {
+  DateTextChars text;
+  const std::string_view weekday = WeekdayNames[static_cast<std::size_t>(date.weekday)];
+  const std::string_view month = MonthNames[static_cast<std::size_t>(date.month)];
+  std::snprintf(text.chars.data(), text.chars.size(), "%.*s %.*s %2d, %d",
+                static_cast<int>(weekday.size()), weekday.data(), static_cast<int>(month.size()),
+                month.data(), date.day, date.year);
   return text;
+}
+
+std::string DateText(const DrawHistory& history, int k) {
+  return std::string(FormatDateText(DrawDate(history, k)).view());
 }
 
 int MonthStartWeekday(int year, int month) {
@@ -104,11 +130,11 @@ int MonthLength(int year, int month) {
   return MonthDays[month];
 }
 
-std::string SelectedDateText(int k) { return DateText(k); }
+std::string SelectedDateText(const DrawHistory& history, int k) { return DateText(history, k); }
 
-std::string SelectedRangeText(int k) {
+std::string SelectedRangeText(const DrawHistory& history, int k) {
   constexpr std::size_t kDateWidth = 29;
-  std::string text = SelectedDateText(k);
+  std::string text = SelectedDateText(history, k);
   if (text.size() < kDateWidth) text.append(kDateWidth - text.size(), ' ');
   text += " (";
   text += std::to_string(k + 1);

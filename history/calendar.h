@@ -1,13 +1,16 @@
-// The game's schedule: the date of every draw from its index, month calendars and the texts
-// that name a selected draw.
+// Dates of draws: day numbers and dates, the built-in game's schedule, the next draw day of a
+// game, month calendars and the texts that name a draw.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumora {
+
+struct DrawHistory;
 
 struct Date {
   int weekday = 0;  // 0 Sunday .. 6 Saturday, an index of WeekdayNames
@@ -43,6 +46,18 @@ constexpr Date DateOfDay(int dayNumber) {
   return date;
 }
 
+// Weekdays as bits: bit w is weekday w (0 Sunday .. 6 Saturday, as Date::weekday).
+using WeekdaySet = std::uint8_t;
+inline constexpr WeekdaySet kEveryWeekday = 0x7F;
+
+constexpr WeekdaySet WeekdayBit(int weekday) { return static_cast<WeekdaySet>(1u << weekday); }
+
+// How the date of the next draw follows from the dates before it.
+enum class Schedule : std::uint8_t {
+  BuiltIn,   // the built-in game's schedule: the date follows from the draw's index alone
+  DrawDays,  // the next of the game's draw days after the newest draw's date
+};
+
 extern const std::array<std::string_view, 7> WeekdayNames;  // "Sunday".."Saturday"
 extern const std::array<std::string_view, 13> MonthNames;   // 1..12
 extern const std::array<int, 13> MonthDays;                 // 1..12, February 28
@@ -50,27 +65,45 @@ extern const std::array<int, 13> MonthDays;                 // 1..12, February 2
 // True for a day that exists: month 1..12 and day 1..MonthLength.
 bool IsCalendarDate(int year, int month, int day);
 
-// Date of draw index k (0 = Friday October 11, 1991): twice weekly to January 7, 1994,
-// then Monday to Friday. Leap years follow the Gregorian rule.
-Date DrawDate(int k);
+// Day number of draw index k of the built-in game (0 = Friday October 11, 1991): twice weekly
+// to January 7, 1994, then Monday to Friday. Leap years follow the Gregorian rule.
+int BuiltInDrawDay(int k);
+inline Date BuiltInDrawDate(int k) { return DateOfDay(BuiltInDrawDay(k)); }
 
-// The draw index whose date is year-month-day, or none when no draw falls on that day (a day
-// before the first draw, a Monday, Wednesday, Thursday, Saturday or Sunday before January 10,
-// 1994, a weekend after it, or an invalid date).
+// The built-in game's draw index whose date is year-month-day, or none when no draw falls on
+// that day (a day before the first draw, a Monday, Wednesday, Thursday, Saturday or Sunday
+// before January 10, 1994, a weekend after it, or an invalid date).
 std::optional<int> DrawIndexOf(int year, int month, int day);
 
-// "1991-10-11", the form dates take in CSV files.
-std::string IsoDate(const Date& date);
+// The day of the draw after one on `lastDay`: the next day after it whose weekday is in
+// `drawDays` (not empty).
+int NextDrawDayAfter(int lastDay, WeekdaySet drawDays);
 
-// "Friday October 11, 1991"; the day takes two characters ("November  1, 1991").
-std::string DateText(int k);
+// "1991-10-11", the form dates take in CSV files and in the store.
+std::string IsoDate(const Date& date);
+// The day number of a "YYYY-MM-DD" date of a real day, or none.
+std::optional<int> DayOfIsoDate(std::string_view text);
+
+// "Friday October 11, 1991"; the day takes two characters ("November  1, 1991"). The fixed-size
+// form lets a paint make the text without allocating.
+inline constexpr std::size_t kDateTextSize = 40;
+struct DateTextChars {
+  std::array<char, kDateTextSize> chars{};
+  std::string_view view() const { return chars.data(); }
+};
+DateTextChars FormatDateText(const Date& date);
+
+// Date of draw k of a history: its stored date for k = 0..DrawCount - 1, and for k = DrawCount
+// the date of the next draw, which a save appends.
+Date DrawDate(const DrawHistory& history, int k);
+std::string DateText(const DrawHistory& history, int k);
 
 // Weekday of the first day of a month, 1 = Sunday .. 7 = Saturday.
 int MonthStartWeekday(int year, int month);
 int MonthLength(int year, int month);
 
 // The texts a date-selection window leaves for its follow-on window, for draw index k.
-std::string SelectedDateText(int k);
-std::string SelectedRangeText(int k);
+std::string SelectedDateText(const DrawHistory& history, int k);
+std::string SelectedRangeText(const DrawHistory& history, int k);
 
 }  // namespace lumora

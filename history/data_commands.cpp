@@ -16,10 +16,10 @@ namespace {
 // Far above the largest history (32,767 lines of about 30 characters) and still cheap to read.
 constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
 
-// The draws of dataDir, or the built-in ones when the program has not created a history there.
-Result<std::vector<Draw>> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
+// The game of dataDir, or the built-in one when the program has not created a history there.
+Result<Game> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
   builtIn = !std::filesystem::exists(HistoryFile(dataDir));
-  if (builtIn) return BuiltInDraws();
+  if (builtIn) return BuiltInGame();
   StoreOptions options;
   options.readOnly = true;
   Result<HistoryStore> store = HistoryStore::Open(dataDir, options);
@@ -27,9 +27,13 @@ Result<std::vector<Draw>> ReadHistory(const std::filesystem::path& dataDir, bool
   return store->Load();
 }
 
-std::string DayText(int k) { return DateText(k) + " (" + IsoDate(DrawDate(k)) + ")"; }
+std::string DayText(const Game& game, int k) {
+  const Date date = DateOfDay(game.dates[static_cast<std::size_t>(k)]);
+  return std::string(FormatDateText(date).view()) + " (" + IsoDate(date) + ")";
+}
 
-std::string Summary(const std::vector<Draw>& draws) {
+std::string Summary(const Game& game) {
+  const std::vector<Draw>& draws = game.draws;
   const int count = static_cast<int>(draws.size());
   std::vector<int> placeholders;
   for (int k = 0; k < count; ++k) {
@@ -37,8 +41,8 @@ std::string Summary(const std::vector<Draw>& draws) {
   }
   std::ostringstream out;
   out << "draws: " << count << " (index 0 to " << count - 1 << ")\n";
-  out << "first: " << DayText(0) << "\n";
-  out << "last: " << DayText(count - 1) << "\n";
+  out << "first: " << DayText(game, 0) << "\n";
+  out << "last: " << DayText(game, count - 1) << "\n";
   out << "placeholders: " << placeholders.size();
   for (std::size_t i = 0; i < placeholders.size(); ++i) {
     out << (i == 0 ? " (index " : ", ") << placeholders[i];
@@ -51,20 +55,20 @@ std::string Summary(const std::vector<Draw>& draws) {
 
 Result<std::string> ExportHistory(const std::filesystem::path& dataDir) {
   bool builtIn = false;
-  Result<std::vector<Draw>> draws = ReadHistory(dataDir, builtIn);
-  if (!draws) return Error{draws.message()};
-  return FormatHistoryCsv(*draws);
+  Result<Game> game = ReadHistory(dataDir, builtIn);
+  if (!game) return Error{game.message()};
+  return FormatHistoryCsv(game->draws);
 }
 
 Result<std::string> CheckHistory(const std::filesystem::path& dataDir) {
   bool builtIn = false;
-  Result<std::vector<Draw>> draws = ReadHistory(dataDir, builtIn);
-  if (!draws) return Error{draws.message()};
+  Result<Game> game = ReadHistory(dataDir, builtIn);
+  if (!game) return Error{game.message()};
   std::string text = "file: " + HistoryFile(dataDir).string();
   text += builtIn ? " (not created yet: the built-in sample history, which the program writes "
                     "there when it first starts)\n"
                   : "\n";
-  text += Summary(*draws);
+  text += Summary(*game);
   text += "The history is valid.\n";
   return text;
 }
@@ -97,11 +101,12 @@ Result<std::string> ImportHistory(const std::filesystem::path& csvFile,
   if (!lock) return Error{lock.message() + " Nothing was imported."};
   Result<HistoryStore> store = HistoryStore::Open(dataDir);
   if (!store) return Error{store.message() + " Nothing was imported."};
-  if (Status replaced = store->ReplaceAll(*draws); !replaced) return Error{replaced.message()};
+  const Game game = BuiltInScheduleGame(*draws);
+  if (Status replaced = store->ReplaceAll(game); !replaced) return Error{replaced.message()};
 
   std::string report = "Imported " + std::to_string(draws->size()) + " draws from " +
                        csvFile.string() + " into " + store->File().string() + ".\n";
-  report += Summary(*draws);
+  report += Summary(game);
   report += "The previous history is kept as " + BackupFile(dataDir).string() + ".\n";
   return report;
 }

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <string>
 
+#include "history/game.h"
+
 namespace lumora {
 
 std::int16_t DrawCount(const DrawHistory& history) {
@@ -36,20 +38,42 @@ YearTable BuildYearTable(const DrawHistory& history) {
   return table;
 }
 
+int DrawDay(const DrawHistory& history, int k) {
+  const int count = static_cast<int>(history.DrawDates.size());
+  assert(k >= 0 && k <= count && count > 0);
+  if (k < count) return history.DrawDates[static_cast<std::size_t>(k)];
+  if (history.schedule == Schedule::BuiltIn) return BuiltInDrawDay(k);
+  return NextDrawDayAfter(history.DrawDates.back(), history.drawDays);
+}
+
 DrawHistory HistoryFromDraws(std::vector<Draw> draws) {
-  const int count = static_cast<int>(draws.size());
+  return HistoryFromGame(BuiltInScheduleGame(std::move(draws)));
+}
+
+DrawHistory HistoryFromGame(Game game) {
+  const int count = static_cast<int>(game.draws.size());
   assert(count >= kRingSize && count <= kMaxDrawCount);
+  assert(game.dates.size() == game.draws.size());
   DrawHistory history;
   history.RingPos = static_cast<std::uint16_t>((count - 1) % kRingSize + 1);
   history.RingCycles = static_cast<std::uint8_t>((count - 1) / kRingSize);
   for (int j = count - kRingSize; j < count; ++j) {
-    history.RecentRing[static_cast<std::size_t>(RingSlot(j))] = draws[static_cast<std::size_t>(j)];
+    history.RecentRing[static_cast<std::size_t>(RingSlot(j))] =
+        game.draws[static_cast<std::size_t>(j)];
   }
   // Room for the next draw, so that saving one never has to grow the archive first.
-  draws.reserve(draws.size() + 1);
-  history.DrawArchive = std::move(draws);
+  game.draws.reserve(game.draws.size() + 1);
+  game.dates.reserve(game.dates.size() + 1);
+  history.DrawArchive = std::move(game.draws);
+  history.DrawDates = std::move(game.dates);
+  history.schedule = game.schedule;
+  history.drawDays = game.drawDays;
   assert(DrawCount(history) == count);
   return history;
+}
+
+Game GameOf(const DrawHistory& history) {
+  return Game{history.DrawArchive, history.DrawDates, history.schedule, history.drawDays};
 }
 
 bool IsValidDraw(const Draw& draw) {
@@ -81,7 +105,9 @@ Status CheckDrawToStore(const DrawHistory& history, int t, const Draw& numbers) 
 Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Draw& numbers) {
   if (Status check = CheckDrawToStore(history, t, numbers); !check.ok()) return check;
   if (t == kYearRows) {
+    const int day = DrawDay(history, DrawCount(history));
     history.DrawArchive.push_back(numbers);
+    history.DrawDates.push_back(day);
     if (history.RingPos == kRingSize) {
       history.RingPos = 1;
       ++history.RingCycles;
@@ -97,6 +123,7 @@ Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Dr
     table[static_cast<std::size_t>(t)] = numbers;
   }
   assert(static_cast<int>(history.DrawArchive.size()) == DrawCount(history));
+  assert(history.DrawDates.size() == history.DrawArchive.size());
   return Status::Ok();
 }
 

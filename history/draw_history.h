@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "history/calendar.h"
 
 namespace lumora {
 
@@ -36,6 +37,11 @@ struct DrawHistory {
   std::uint8_t RingCycles = 0;                   // times the ring wrapped from slot 260 to 1
   std::array<Draw, kRingSize + 1> RecentRing{};  // slots 1..260; slot 0 unused
   std::vector<Draw> DrawArchive;                 // index 0 is the first draw of the game
+  // The day number (calendar.h) of each draw of DrawArchive, strictly increasing, and how the
+  // date of the next draw follows from them.
+  std::vector<std::int32_t> DrawDates;
+  Schedule schedule = Schedule::BuiltIn;
+  WeekdaySet drawDays = 0;  // the weekdays of new draws, for Schedule::DrawDays
 };
 
 // Rows 1..261; row 0 unused so that row numbers read as the tables give them.
@@ -55,8 +61,13 @@ constexpr int RingSlot(int j) { return (j % kRingSize) + 1; }
 
 YearTable BuildYearTable(const DrawHistory& history);
 
+// Day number of draw k, 0..DrawCount: the stored date of an entered draw, and for k = DrawCount
+// the date of the next draw (the built-in schedule's, or the next draw day after the newest).
+int DrawDay(const DrawHistory& history, int k);
+
 // Builds the whole in-memory history (archive, ring position, cycles and ring) from a list of
-// draws in index order. Requires at least 260 and at most 32,767 draws.
+// draws in index order, dated by the built-in game's schedule. Requires at least 260 and at
+// most 32,767 draws. A game with dates of its own: HistoryFromGame (game.h).
 DrawHistory HistoryFromDraws(std::vector<Draw> draws);
 
 // True when a draw is five different numbers 1..35 or five zeros.
@@ -66,10 +77,10 @@ bool IsValidDraw(const Draw& draw);
 // numbers 1..35, and a new draw (t = 261) still fits. Changes nothing.
 Status CheckDrawToStore(const DrawHistory& history, int t, const Draw& numbers);
 
-// Records a draw for year-table row t in memory only: 261 adds a new draw, 1..260 corrects one
-// of the last 260. Refuses a new draw when the history already holds 32,767 draws ("the history
-// is full"); then nothing changes. The durable save is HistoryStore::StoreDraw, which calls this
-// only after its commit succeeded.
+// Records a draw for year-table row t in memory only: 261 adds a new draw, dated DrawDay(history,
+// DrawCount), 1..260 corrects one of the last 260. The one place the history changes. Refuses a new
+// draw when the history already holds 32,767 draws ("the history is full"); then nothing changes.
+// The durable save is HistoryStore::StoreDraw, which calls this only after its commit succeeded.
 Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Draw& numbers);
 
 }  // namespace lumora

@@ -1,30 +1,41 @@
 // A game as a history holds it: every draw with its date, and the weekdays it draws on. What an
-// import produces and what the store keeps.
+// import produces, what the store keeps and what the program's history is built from.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "history/calendar.h"
 #include "history/draw_history.h"
 
 namespace lumora {
-
-// Weekdays as bits: bit w is weekday w (0 Sunday .. 6 Saturday, as Date::weekday).
-using WeekdaySet = std::uint8_t;
-
-constexpr WeekdaySet WeekdayBit(int weekday) { return static_cast<WeekdaySet>(1u << weekday); }
-
-// How the date of the next draw follows from the dates before it.
-enum class Schedule : std::uint8_t {
-  BuiltIn,   // the built-in game's schedule: the date follows from the draw's index alone
-  DrawDays,  // the next of `drawDays` after the newest draw's date
-};
 
 struct Game {
   std::vector<Draw> draws;
   std::vector<std::int32_t> dates;  // DayNumber of each draw, strictly increasing
   Schedule schedule = Schedule::DrawDays;
   WeekdaySet drawDays = 0;  // for Schedule::DrawDays; never empty there
+  friend bool operator==(const Game&, const Game&) = default;
 };
+
+// The draws dated by the built-in game's schedule, with that schedule.
+Game BuiltInScheduleGame(std::vector<Draw> draws);
+
+// Whether a game can be a history: 260..32,767 draws, one date for each, every draw five
+// different numbers 1..35 or five zeros, dates strictly increasing, draw days for a game that
+// has them, and the schedule's own dates for a game of the built-in schedule. The message names
+// the first draw at fault by its index and date.
+Status CheckGame(const Game& game);
+
+// The whole in-memory history of a game that CheckGame accepts.
+DrawHistory HistoryFromGame(Game game);
+
+// The game a history holds, for writing it elsewhere.
+Game GameOf(const DrawHistory& history);
+
+// "mon,wed,sat": the draw days as lumora-data names them, Sunday first.
+std::string DrawDaysText(WeekdaySet days);
 
 }  // namespace lumora

@@ -132,7 +132,10 @@ std::string Quoted(std::string_view text) {
   return "\"" + shown + "\"";
 }
 
-std::string DrawDateText(int k) { return DateText(k) + " (" + IsoDate(DrawDate(k)) + ")"; }
+std::string DrawDateText(int k) {
+  const Date date = BuiltInDrawDate(k);
+  return std::string(FormatDateText(date).view()) + " (" + IsoDate(date) + ")";
+}
 
 // Five numbers from five fields: five different numbers 1..35, or five zeros.
 Result<Draw> ParseNumbers(const Line& line, const std::string_view* fields) {
@@ -198,7 +201,7 @@ Result<std::vector<Draw>> ParseCanonical(const std::vector<Line>& lines) {
     }
     const auto day = ParseIsoDay(fields[1]);
     if (!day) return LineError(line.number, Quoted(fields[1]) + " is not a date (YYYY-MM-DD)");
-    const std::string drawDay = IsoDate(DrawDate(expected));
+    const std::string drawDay = IsoDate(BuiltInDrawDate(expected));
     if (fields[1] != drawDay) {
       return LineError(line.number, "the date " + std::string(fields[1]) +
                                         " is not the date of draw " + std::to_string(expected) +
@@ -294,7 +297,7 @@ std::string FormatHistoryCsv(const std::vector<Draw>& draws) {
   for (std::size_t k = 0; k < draws.size(); ++k) {
     text += std::to_string(k);
     text += ',';
-    text += IsoDate(DrawDate(static_cast<int>(k)));
+    text += IsoDate(BuiltInDrawDate(static_cast<int>(k)));
     for (std::uint8_t number : draws[k]) {
       text += ',';
       text += std::to_string(number);

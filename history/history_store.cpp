@@ -186,7 +186,7 @@ std::string Refusal(const std::filesystem::path& file, const std::string& fault)
 
 // Reads every row and checks it: the schema version, indices from 0 without a gap, each draw
 // five different numbers 1..35 or five zeros, 260..32,767 draws.
-Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
+Result<Game> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
   {
     Statement version(db, "PRAGMA user_version");
     if (!version.ok() || sqlite3_step(version.get()) != SQLITE_ROW) {
@@ -237,7 +237,7 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
     if (index != expected) {
       return Error{Refusal(file, where() + " has draw index " + std::to_string(index) + " where " +
                                      std::to_string(expected) + " was expected: the draw of " +
-                                     DateText(expected) + " is missing")};
+                                     IsoDate(BuiltInDrawDate(expected)) + " is missing")};
     }
     std::array<sqlite3_int64, 5> values{};
     bool inRange = true;
@@ -266,7 +266,7 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
                                    " draws; a history holds at least " +
                                    std::to_string(kRingSize))};
   }
-  return draws;
+  return BuiltInScheduleGame(std::move(draws));
 }
 
 // Reads and checks every row through a connection that cannot write the file. With no log or
@@ -274,11 +274,11 @@ Result<std::vector<Draw>> ReadDraws(sqlite3* db, const std::filesystem::path& fi
 // file: a refused file then leaves its folder exactly as it was (SQLite's ordinary reader would
 // leave an empty log and its shared memory there). A log or journal that appeared meanwhile
 // means a writer came in between; the file is then read again through SQLite's locks.
-Result<std::vector<Draw>> ValidateFile(const std::filesystem::path& file, const char* vfs) {
+Result<Game> ValidateFile(const std::filesystem::path& file, const char* vfs) {
   if (!HasLogOrJournal(file)) {
     Result<DbHandle> db = OpenImmutable(file, vfs);
     if (!db) return Error{db.message()};
-    Result<std::vector<Draw>> draws = ReadDraws(db->get(), file);
+    Result<Game> draws = ReadDraws(db->get(), file);
     db->reset();
     if (!HasLogOrJournal(file)) return draws;
   }
@@ -293,7 +293,8 @@ void Checkpoint(sqlite3* db) {
 }
 
 // Fills a new, empty database in one transaction.
-Status WriteNewHistory(sqlite3* db, const std::vector<Draw>& draws) {
+Status WriteNewHistory(sqlite3* db, const Game& game) {
+  const std::vector<Draw>& draws = game.draws;
   if (!Exec(db, "BEGIN IMMEDIATE")) return Error{SqliteMessage(db)};
   bool ok = Exec(db, kCreateSchema);
   if (ok) {
@@ -315,8 +316,7 @@ Status WriteNewHistory(sqlite3* db, const std::vector<Draw>& draws) {
 
 // Creates the database under a temporary name and links it into place, so that a crash never
 // leaves a half-made history.sqlite3 and a history another process created first is kept.
-Status CreateHistoryFile(const std::filesystem::path& file, const std::vector<Draw>& draws,
-                         const char* vfs) {
+Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, const char* vfs) {
   const std::filesystem::path temp =
       file.string() + ".new." + std::to_string(static_cast<long>(::getpid()));
   std::error_code ignored;
@@ -328,7 +328,7 @@ Status CreateHistoryFile(const std::filesystem::path& file, const std::vector<Dr
     if (!Exec(db->get(), kWriterPragmas)) {
       written = Error{SqliteMessage(db->get())};
     } else {
-      written = WriteNewHistory(db->get(), draws);
+      written = WriteNewHistory(db->get(), game);
     }
     if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
       written = Error{"closing failed"};
@@ -382,6 +382,8 @@ std::vector<Draw> BuiltInDraws() {
   return draws.ok() ? std::move(*draws) : std::vector<Draw>{};
 }
 
+Game BuiltInGame() { return BuiltInScheduleGame(BuiltInDraws()); }
+
 Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir) {
   return Open(dataDir, StoreOptions{});
 }
@@ -404,12 +406,12 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
       return Error{"Could not create the data folder " + dataDir.string() + ": " + error.message() +
                    "."};
     }
-    if (Status created = CreateHistoryFile(file, BuiltInDraws(), options.vfs); !created) {
+    if (Status created = CreateHistoryFile(file, BuiltInGame(), options.vfs); !created) {
       return Error{created.message()};
     }
   }
   // A bad file is never written to: validation cannot write.
-  Result<std::vector<Draw>> draws = ValidateFile(file, options.vfs);
+  Result<Game> draws = ValidateFile(file, options.vfs);
   if (!draws) return Error{draws.message()};
   if (options.readOnly) {
     // Opening reads nothing yet; a later Load reads what writers have saved since.
@@ -465,11 +467,11 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
 
 HistoryStore::~HistoryStore() { CloseStore(db_); }
 
-Result<std::vector<Draw>> HistoryStore::Load() {
+Result<Game> HistoryStore::Load() {
   if (validated_) {
-    std::vector<Draw> draws = std::move(*validated_);
+    Game game = std::move(*validated_);
     validated_.reset();
-    return draws;
+    return game;
   }
   return ReadDraws(db_, file_);
 }
@@ -478,7 +480,7 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
   if (Status check = CheckDrawToStore(history, t, numbers); !check) return check;
   const bool isNew = t == kYearRows;
   const int index = isNew ? DrawCount(history) : RowToArchiveIndex(history, t);
-  const std::string what = "the draw of " + DateText(index);
+  const std::string what = "the draw of " + DateText(history, index);
 
   if (!Exec(db_, "BEGIN IMMEDIATE")) return Error{SaveFailure(file_, what, SqliteMessage(db_))};
   std::string failure;
@@ -507,18 +509,14 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
   return stored;
 }
 
-Status HistoryStore::ReplaceAll(const std::vector<Draw>& draws) {
+Status HistoryStore::ReplaceAll(const Game& game) {
   validated_.reset();
-  if (draws.size() < static_cast<std::size_t>(kRingSize) ||
-      draws.size() > static_cast<std::size_t>(kMaxDrawCount)) {
-    return Error{"A history holds 260 to 32767 draws, not " + std::to_string(draws.size()) + "."};
+  if (Status checked = CheckGame(game); !checked)
+    return Error{checked.message() + " Nothing was imported."};
+  if (game.schedule != Schedule::BuiltIn) {
+    return Error{"This store keeps only histories on the built-in schedule. Nothing was imported."};
   }
-  for (std::size_t k = 0; k < draws.size(); ++k) {
-    if (!IsValidDraw(draws[k])) {
-      return Error{"Draw " + std::to_string(k) +
-                   " is not five different numbers from 1 to 35 or five zeros."};
-    }
-  }
+  const std::vector<Draw>& draws = game.draws;
   const std::filesystem::path dir = file_.parent_path();
   const std::filesystem::path backup = file_.string() + ".bak";
   const std::filesystem::path backupTemp = backup.string() + ".new";

@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "history/draw_history.h"
 #include "base/result.h"
+#include "history/draw_history.h"
+#include "history/game.h"
 
 struct sqlite3;
 
@@ -22,6 +23,8 @@ std::filesystem::path BackupFile(const std::filesystem::path& dataDir);
 
 // The built-in sample history (1,053 draws), parsed from the embedded CSV.
 std::vector<Draw> BuiltInDraws();
+// The built-in game: those draws on the built-in schedule's dates.
+Game BuiltInGame();
 
 // How a store opens its file. The defaults are what the program uses.
 struct StoreOptions {
@@ -44,25 +47,27 @@ class HistoryStore {
   HistoryStore& operator=(HistoryStore&&) noexcept;
   ~HistoryStore();
 
-  // Every draw in index order, validated as Open validates them. The first Load after Open
-  // hands over what Open read; later ones read the file again.
-  Result<std::vector<Draw>> Load();
+  // The game: every draw in index order with its date, and its draw days, validated as Open
+  // validates them. The first Load after Open hands over what Open read; later ones read the
+  // file again.
+  Result<Game> Load();
 
   // Persists a draw for year-table row t (261 new, 1..260 a correction) in one transaction,
   // then changes memory. On any failure disk and memory are as they were.
   Status StoreDraw(DrawHistory& history, YearTable& table, int t, const Draw& numbers);
 
-  // Replaces the whole history in one transaction, keeping the previous file as .bak.
-  Status ReplaceAll(const std::vector<Draw>& draws);
+  // Replaces the whole history in one transaction, keeping the previous file as .bak. A game
+  // CheckGame refuses is refused whole.
+  Status ReplaceAll(const Game& game);
 
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  HistoryStore(sqlite3* db, std::filesystem::path file, std::vector<Draw> validated)
+  HistoryStore(sqlite3* db, std::filesystem::path file, Game validated)
       : db_(db), file_(std::move(file)), validated_(std::move(validated)) {}
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
-  std::optional<std::vector<Draw>> validated_;  // what Open read, until the first Load
+  std::optional<Game> validated_;  // what Open read, until the first Load
 };
 
 }  // namespace lumora

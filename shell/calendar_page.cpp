@@ -57,15 +57,16 @@ OutlineBox CalendarCellBox(int r, int c) {
   return {40 * c - 15, 36 * r + 55, 40 * c + 14, 36 * r + 80};
 }
 
-CalendarPage ComputeCalendarPage(int selectedDraw, const Draw& numbers) {
-  assert(selectedDraw >= 0);
+CalendarPage ComputeCalendarPage(const DrawHistory& history, int selectedDraw,
+                                 const Draw& numbers) {
+  assert(selectedDraw >= 0 && selectedDraw <= DrawCount(history));
   CalendarPage page;
-  const Date date = DrawDate(selectedDraw);
+  const Date date = DrawDate(history, selectedDraw);
   page.day = date.day;
   page.month = date.month;
   page.year = date.year;
-  page.dateText = SelectedDateText(selectedDraw);
-  page.rangeText = SelectedRangeText(selectedDraw);
+  page.dateText = SelectedDateText(history, selectedDraw);
+  page.rangeText = SelectedRangeText(history, selectedDraw);
   page.centreText = PadBothSides(page.dateText, kCentreTextWidth);
   page.heading = PadBothSides(
       std::string(MonthNames[date.month]) + "  " + std::to_string(date.year), kHeadingWidth);

@@ -30,8 +30,9 @@ struct CalendarPage {
   Draw numbers{};
 };
 
-// The page for draw index `selectedDraw`, showing `numbers` in its five boxes.
-CalendarPage ComputeCalendarPage(int selectedDraw, const Draw& numbers);
+// The page for draw index `selectedDraw` of the history (0..DrawCount, DrawCount being the next
+// draw), on its date, showing `numbers` in its five boxes.
+CalendarPage ComputeCalendarPage(const DrawHistory& history, int selectedDraw, const Draw& numbers);
 
 // The outline around cell (r, c), rows and columns 1-based.
 OutlineBox CalendarCellBox(int r, int c);

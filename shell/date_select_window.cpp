@@ -212,7 +212,7 @@ class DateSelectWindow : public MainWindow {
       assert(selection.SelectedDraw >= 0 && selection.SelectedDraw < app().DrawCount());
       numbers = ArchiveDraw(app().history(), selection.SelectedDraw);
     }
-    const CalendarPage page = ComputeCalendarPage(selection.SelectedDraw, numbers);
+    const CalendarPage page = ComputeCalendarPage(app().history(), selection.SelectedDraw, numbers);
     selection.SelectedDateText = page.dateText;
     selection.SelectedRangeText = page.rangeText;
     PaintCalendarPage(canvas, page);

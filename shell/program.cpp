@@ -20,11 +20,11 @@ std::variant<std::unique_ptr<Program>, StartError> Program::Start(const ProgramO
   }
   Result<HistoryStore> store = HistoryStore::Open(options.dataDir);
   if (!store) return StartError{StartFailure::HistoryRefused, store.message()};
-  Result<std::vector<Draw>> draws = store->Load();
-  if (!draws) return StartError{StartFailure::HistoryRefused, draws.message()};
+  Result<Game> game = store->Load();
+  if (!game) return StartError{StartFailure::HistoryRefused, game.message()};
 
   std::unique_ptr<Program> program(new Program(std::move(*lock), std::move(*store),
-                                               HistoryFromDraws(std::move(*draws)), options.clock));
+                                               HistoryFromGame(std::move(*game)), options.clock));
   program->app_.Start();
   return program;
 }

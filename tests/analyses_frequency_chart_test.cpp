@@ -46,7 +46,7 @@ TEST(FrequencyChartTest, FirstDrawAloneGivesFiveFullBarsAndOneTick) {
 TEST(FrequencyChartTest, FirstDrawAlonePicture) {
   fixture::Fixture world = fixture::HistoryWith(FirstDrawHistory());
   world.selection.SelectedDraw = 0;
-  world.selection.SelectedRangeText = SelectedRangeText(0);
+  world.selection.SelectedRangeText = SelectedRangeText(world.history, 0);
   Screen window;
   AnalysisContext context = world.Context();
   MakeFrequencyChartView()->Paint(window.canvas, context);
@@ -87,7 +87,7 @@ TEST(FrequencyChartTest, FirstDrawAlonePicture) {
 TEST(FrequencyChartTest, RangeTextOfTheFirstDrawReadsOneDraw) {
   fixture::Fixture world = fixture::HistoryWith(FirstDrawHistory());
   world.selection.SelectedDraw = 0;
-  world.selection.SelectedRangeText = SelectedRangeText(0);
+  world.selection.SelectedRangeText = SelectedRangeText(world.history, 0);
   EXPECT_TRUE(world.selection.SelectedRangeText.ends_with(" (1 Draw)"));
 
   Screen window;
@@ -97,7 +97,7 @@ TEST(FrequencyChartTest, RangeTextOfTheFirstDrawReadsOneDraw) {
   expected.canvas.SetBackColour(palette::LightGrey);
   expected.canvas.SetTextColour(palette::Blue);
   expected.canvas.DrawText(51, 415, world.selection.SelectedRangeText);
-  expected.canvas.DrawText(51, 395, DateText(0));
+  expected.canvas.DrawText(51, 395, DateText(world.history, 0));
   for (int y = 395; y < 415 + kLineHeight; ++y) {
     for (int x = 51; x < 51 + expected.canvas.TextWidth(world.selection.SelectedRangeText); ++x) {
       ASSERT_EQ(window.At(x, y), expected.At(x, y)) << x << "," << y;
@@ -156,7 +156,7 @@ TEST(FrequencyChartTest, PlaceholderChangesNoBar) {
     EXPECT_EQ(chartA.BarHeight[n], chartB.BarHeight[n]) << n;
   }
   // The placeholder still counts as one of the draws up to the end date.
-  EXPECT_TRUE(SelectedRangeText(300).ends_with(" (301 Draws)"));
+  EXPECT_TRUE(SelectedRangeText(a.history, 300).ends_with(" (301 Draws)"));
 }
 
 TEST(FrequencyChartTest, EqualCountsGiveStubsWithoutDividingByZero) {
@@ -206,7 +206,7 @@ TEST(FrequencyChartTest, SelectionPastTheArchiveCountsTheWholeArchive) {
 TEST(FrequencyChartTest, RepaintGivesTheSamePictureAndAllocatesNothing) {
   fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   world.selection.SelectedDraw = 1052;
-  world.selection.SelectedRangeText = SelectedRangeText(1052);
+  world.selection.SelectedRangeText = SelectedRangeText(world.history, 1052);
   AnalysisContext context = world.Context();
   auto view = MakeFrequencyChartView();
   Screen window;

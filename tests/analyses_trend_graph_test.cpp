@@ -47,7 +47,7 @@ TEST(TrendGraphTest, EndDateHasTwoBlanksAfterTheWeekday) {
   // The same date text as the calendar's, with one blank more after the weekday.
   for (int start : {0, 100, 452}) {
     const TrendGraph graph = ComputeTrendGraph(world.history, start, 1);
-    std::string expected = DateText(graph.EndDraw);
+    std::string expected = DateText(world.history, graph.EndDraw);
     expected.insert(expected.find(' '), " ");
     EXPECT_EQ(graph.EndDate(), expected) << start;
   }
@@ -77,7 +77,7 @@ struct NewestDrawGraph {
       : world(fixture::HistoryWith(fixture::DrawsWithNumberAt(300, 12, std::move(hits)))) {
     world.selection.SelectedDraw = 299;
     world.selection.TestedNumber = 12;
-    world.selection.SelectedDateText = SelectedDateText(299);
+    world.selection.SelectedDateText = SelectedDateText(world.history, 299);
     AnalysisContext context = world.Context();
     MakeTrendGraphView()->Paint(window.canvas, context);
   }
@@ -136,7 +136,7 @@ TEST(TrendGraphTest, RepaintAllocatesNothing) {
   fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   world.selection.SelectedDraw = 0;
   world.selection.TestedNumber = 17;
-  world.selection.SelectedDateText = SelectedDateText(0);
+  world.selection.SelectedDateText = SelectedDateText(world.history, 0);
   AnalysisContext context = world.Context();
   auto view = MakeTrendGraphView();
   Screen window;

@@ -6,9 +6,15 @@
 
 #include "history/calendar.h"
 #include "history/draw_history.h"
+#include "tests/history_fixture.h"
 
 namespace lumora {
 namespace {
+
+const DrawHistory& OnSchedule() {
+  static const DrawHistory history = HistoryFromDraws(fixture::DrawsWith(kMaxDrawCount));
+  return history;
+}
 
 struct DateCase {
   int k;
@@ -33,12 +39,13 @@ TEST(DrawDate, WorkedExamples) {
   };
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.k);
-    const Date date = DrawDate(c.k);
+    const Date date = BuiltInDrawDate(c.k);
     EXPECT_EQ(WeekdayNames[static_cast<std::size_t>(date.weekday)], c.weekday);
     EXPECT_EQ(date.day, c.day);
     EXPECT_EQ(date.month, c.month);
     EXPECT_EQ(date.year, c.year);
-    EXPECT_EQ(DateText(c.k), c.text);
+    EXPECT_EQ(FormatDateText(date).view(), c.text);
+    EXPECT_EQ(DateText(OnSchedule(), c.k), c.text);
   }
 }
 
@@ -89,7 +96,7 @@ Date FourthYearRuleDate(int k) {
 TEST(DrawDate, AgreesWithTheFourthYearRuleUntilMarch2100AndThenStaysGregorian) {
   int firstDifference = -1;
   for (int k = 0; k < kMaxDrawCount + 1; ++k) {
-    const Date date = DrawDate(k);
+    const Date date = BuiltInDrawDate(k);
     const Date old = FourthYearRuleDate(k);
     const bool before2100March =
         old.year < 2100 || (old.year == 2100 && old.month <= 2 && old.day <= 28);
@@ -106,15 +113,15 @@ TEST(DrawDate, AgreesWithTheFourthYearRuleUntilMarch2100AndThenStaysGregorian) {
   }
   ASSERT_GE(firstDifference, 0);
   // 2100 is no leap year: the draw after Friday February 26, 2100 falls on Monday March 1.
-  const Date date = DrawDate(firstDifference);
+  const Date date = BuiltInDrawDate(firstDifference);
   EXPECT_EQ(FourthYearRuleDate(firstDifference), (Date{1, 29, 2, 2100}));
   EXPECT_EQ(date, (Date{1, 1, 3, 2100}));
-  EXPECT_EQ(DrawDate(firstDifference - 1), (Date{5, 26, 2, 2100}));
+  EXPECT_EQ(BuiltInDrawDate(firstDifference - 1), (Date{5, 26, 2, 2100}));
 }
 
 TEST(DrawDate, TwiceWeeklyThenEveryWeekday) {
   for (int k = 1; k < 2000; ++k) {
-    const Date date = DrawDate(k);
+    const Date date = BuiltInDrawDate(k);
     if (k < 235) {
       EXPECT_EQ(date.weekday, k % 2 == 1 ? 2 : 5) << k;  // Tuesday, Friday
     } else {
@@ -125,7 +132,7 @@ TEST(DrawDate, TwiceWeeklyThenEveryWeekday) {
 
 TEST(DrawIndexOf, InvertsDrawDateForEveryDraw) {
   for (int k = 0; k < kMaxDrawCount; ++k) {
-    const Date date = DrawDate(k);
+    const Date date = BuiltInDrawDate(k);
     ASSERT_EQ(DrawIndexOf(date.year, date.month, date.day), k) << IsoDate(date);
   }
 }
@@ -184,20 +191,40 @@ TEST(CalendarTables, NamesAndDays) {
 }
 
 TEST(SelectionTexts, DateAndRange) {
-  EXPECT_EQ(SelectedDateText(0), "Friday October 11, 1991");
-  EXPECT_EQ(SelectedRangeText(0), "Friday October 11, 1991" + std::string(6, ' ') + " (1 Draw)");
-  EXPECT_EQ(SelectedRangeText(1052), "Wednesday February 26, 1997   (1053 Draws)");
-  EXPECT_EQ(SelectedRangeText(1), "Tuesday October 15, 1991      (2 Draws)");
+  EXPECT_EQ(SelectedDateText(OnSchedule(), 0), "Friday October 11, 1991");
+  EXPECT_EQ(SelectedRangeText(OnSchedule(), 0),
+            "Friday October 11, 1991" + std::string(6, ' ') + " (1 Draw)");
+  EXPECT_EQ(SelectedRangeText(OnSchedule(), 1052), "Wednesday February 26, 1997   (1053 Draws)");
+  EXPECT_EQ(SelectedRangeText(OnSchedule(), 1), "Tuesday October 15, 1991      (2 Draws)");
   // The longest date texts, 28 characters ("Wednesday September 28, 1994"), still get one blank.
   int longest = 0;
   for (int k = 235; k < 2000; ++k) {
-    if (SelectedDateText(k).size() == 28) {
+    if (SelectedDateText(OnSchedule(), k).size() == 28) {
       ++longest;
-      EXPECT_EQ(SelectedRangeText(k),
-                SelectedDateText(k) + "  (" + std::to_string(k + 1) + " Draws)");
+      EXPECT_EQ(SelectedRangeText(OnSchedule(), k),
+                SelectedDateText(OnSchedule(), k) + "  (" + std::to_string(k + 1) + " Draws)");
     }
   }
   EXPECT_GT(longest, 0);
+}
+
+TEST(NextDrawDayAfter, TheNextDayOnADrawDay) {
+  const WeekdaySet monWedSat = WeekdayBit(1) | WeekdayBit(3) | WeekdayBit(6);
+  EXPECT_EQ(NextDrawDayAfter(DayNumber(2009, 1, 7), monWedSat), DayNumber(2009, 1, 10));
+  EXPECT_EQ(NextDrawDayAfter(DayNumber(2009, 1, 10), monWedSat), DayNumber(2009, 1, 12));
+  EXPECT_EQ(NextDrawDayAfter(DayNumber(2009, 1, 8), monWedSat), DayNumber(2009, 1, 10));
+  // One draw day a week, across the end of a year and a leap day.
+  EXPECT_EQ(NextDrawDayAfter(DayNumber(2009, 12, 30), WeekdayBit(3)), DayNumber(2010, 1, 6));
+  EXPECT_EQ(NextDrawDayAfter(DayNumber(2012, 2, 28), kEveryWeekday), DayNumber(2012, 2, 29));
+}
+
+TEST(DayOfIsoDate, RealDaysOnly) {
+  EXPECT_EQ(DayOfIsoDate("1991-10-11"), DayNumber(1991, 10, 11));
+  EXPECT_EQ(DayOfIsoDate("2000-02-29"), DayNumber(2000, 2, 29));
+  for (const char* bad : {"2100-02-29", "1997-13-01", "1997-00-10", "1997-2-26", "1997-02-26 ",
+                          "1997/02/26", "19a7-02-26", "", "+997-02-26"}) {
+    EXPECT_FALSE(DayOfIsoDate(bad).has_value()) << bad;
+  }
 }
 
 }  // namespace

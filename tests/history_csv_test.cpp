@@ -39,7 +39,7 @@ std::string Canonical(int count) { return FormatHistoryCsv(DrawsWith(count)); }
 
 // "k,date of k," followed by the given numbers.
 std::string CanonicalLine(int k, const std::string& numbers) {
-  return std::to_string(k) + "," + IsoDate(DrawDate(k)) + "," + numbers;
+  return std::to_string(k) + "," + IsoDate(BuiltInDrawDate(k)) + "," + numbers;
 }
 
 // Canonical text of count draws with line `line` (1 = the header) replaced.
@@ -54,7 +54,7 @@ std::vector<std::string> PublishedLines(int count, bool usDates, const std::stri
   std::vector<std::string> lines;
   const std::vector<Draw> draws = DrawsWith(count);
   for (int k = 0; k < count; ++k) {
-    const Date date = DrawDate(k);
+    const Date date = BuiltInDrawDate(k);
     std::string line = usDates ? std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
                                      std::to_string(date.year)
                                : IsoDate(date);
@@ -88,7 +88,7 @@ TEST(HistoryCsv, LargestHistoryFitsAndOneMoreDoesNot) {
   ASSERT_TRUE(largest.ok()) << largest.message();
   EXPECT_EQ(largest->size(), static_cast<std::size_t>(kMaxDrawCount));
   std::string tooMany =
-      Canonical(kMaxDrawCount) + "32767," + IsoDate(DrawDate(32767)) + ",1,2,3,4,5\n";
+      Canonical(kMaxDrawCount) + "32767," + IsoDate(BuiltInDrawDate(32767)) + ",1,2,3,4,5\n";
   Result<std::vector<Draw>> refused = ParseHistoryCsv(tooMany);
   ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused.message().starts_with("line 32769: ")) << refused.message();
@@ -135,7 +135,7 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
   std::vector<std::string> shuffledGap = gap;
   std::reverse(shuffledGap.begin(), shuffledGap.end());
   const std::vector<std::string> canonicalLines = Lines(Canonical(300));
-  const std::string missing = IsoDate(DrawDate(100));
+  const std::string missing = IsoDate(BuiltInDrawDate(100));
   std::vector<std::string> offSchedule = published;
   offSchedule[9] = "1991-11-13,1,2,3,4,5";  // a Wednesday
 

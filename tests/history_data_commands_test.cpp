@@ -70,7 +70,7 @@ TEST_F(DataCommandsTest, ImportOfPublishedResultsReplacesAndKeepsBackup) {
   ASSERT_TRUE(HistoryStore::Open(dir).ok());
   std::string text = "Draw Date;Numbers\n";
   for (int k = 299; k >= 0; --k) {  // newest first, as many lotteries list them
-    const Date date = DrawDate(k);
+    const Date date = BuiltInDrawDate(k);
     text += std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
             std::to_string(date.year);
     for (std::uint8_t n : fixture::DrawNumber(k)) text += ";" + std::to_string(n);
@@ -82,7 +82,7 @@ TEST_F(DataCommandsTest, ImportOfPublishedResultsReplacesAndKeepsBackup) {
   ASSERT_TRUE(imported.ok()) << imported.message();
   Result<HistoryStore> store = HistoryStore::Open(dir);
   ASSERT_TRUE(store.ok());
-  EXPECT_EQ(*store->Load(), fixture::DrawsWith(300));
+  EXPECT_EQ(store->Load()->draws, fixture::DrawsWith(300));
   EXPECT_TRUE(fs::exists(BackupFile(dir)));
 }
 
@@ -91,7 +91,7 @@ TEST_F(DataCommandsTest, BadFileImportsNothing) {
   const fs::path csv = root_ / "bad.csv";
   // Draw 498 on line 500 holds the number 36.
   std::string text = FormatHistoryCsv(fixture::DrawsWith(1000));
-  const std::string line = "\n498," + IsoDate(DrawDate(498)) + ",";
+  const std::string line = "\n498," + IsoDate(BuiltInDrawDate(498)) + ",";
   const std::size_t at = text.find(line) + line.size();
   text.replace(at, text.find('\n', at) - at, "1,2,3,4,36");
   WriteBytes(csv, text);

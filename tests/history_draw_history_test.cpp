@@ -14,6 +14,7 @@ namespace {
 using fixture::DrawNumber;
 using fixture::ExpectConsistent;
 using fixture::HistoryWith;
+using fixture::WednesdayGame;
 
 TEST(BuiltInHistory, HasTheShapeTheProgramStartsWith) {
   const DrawHistory history = HistoryFromDraws(BuiltInDraws());
@@ -181,6 +182,84 @@ TEST(StoreDrawInMemory, KeepsTheOrderTheNumbersCameIn) {
   YearTable table = BuildYearTable(history);
   ASSERT_TRUE(StoreDrawInMemory(history, table, 261, Draw{30, 2, 17, 5, 11}).ok());
   EXPECT_EQ(ArchiveDraw(history, 1053), (Draw{30, 2, 17, 5, 11}));
+}
+
+TEST(DrawDates, BuiltInHistoryIsDatedByTheScheduleAndSoIsItsNextDraw) {
+  DrawHistory history = HistoryFromDraws(BuiltInDraws());
+  for (int k = 0; k <= 1053; ++k) ASSERT_EQ(DrawDay(history, k), BuiltInDrawDay(k)) << k;
+  EXPECT_EQ(DrawDate(history, 1053), (Date{4, 27, 2, 1997}));  // Thursday February 27, 1997
+  YearTable table = BuildYearTable(history);
+  ASSERT_TRUE(StoreDrawInMemory(history, table, 261, Draw{1, 2, 3, 4, 5}).ok());
+  EXPECT_EQ(history.DrawDates.back(), DayNumber(1997, 2, 27));
+  EXPECT_EQ(DrawDate(history, 1054), (Date{5, 28, 2, 1997}));
+  ExpectConsistent(history, table);
+}
+
+TEST(DrawDates, AGameKeepsItsOwnDatesAndDrawsNextOnItsDrawDays) {
+  const Game game = WednesdayGame(400);
+  DrawHistory history = HistoryFromGame(game);
+  YearTable table = BuildYearTable(history);
+  ExpectConsistent(history, table);
+  EXPECT_EQ(DrawDate(history, 0), (Date{3, 7, 1, 2009}));
+  EXPECT_EQ(history.DrawDates, game.dates);
+  // Around the holidays the next draw day is the one after: Wednesday December 23, 2009, then
+  // Monday December 28; Saturday April 3, 2010, then Wednesday April 7.
+  for (std::size_t k = 1; k < game.dates.size(); ++k) {
+    if (game.dates[k] == DayNumber(2009, 12, 28)) {
+      EXPECT_EQ(game.dates[k - 1], DayNumber(2009, 12, 23));
+    }
+    if (game.dates[k] == DayNumber(2010, 4, 7)) {
+      EXPECT_EQ(game.dates[k - 1], DayNumber(2010, 4, 3));
+    }
+  }
+
+  // New draws fall on the next Monday, Wednesday or Saturday; a correction keeps its date.
+  const int newest = game.dates.back();
+  ASSERT_TRUE(StoreDrawInMemory(history, table, 200, Draw{1, 2, 3, 4, 5}).ok());
+  EXPECT_EQ(history.DrawDates, game.dates);
+  for (int i = 0; i < 30; ++i) {
+    const int expected = NextDrawDayAfter(history.DrawDates.back(), fixture::kMonWedSat);
+    ASSERT_EQ(DrawDay(history, DrawCount(history)), expected);
+    ASSERT_TRUE(StoreDrawInMemory(history, table, 261, DrawNumber(400 + i)).ok());
+    ASSERT_EQ(history.DrawDates.back(), expected);
+    const int weekday = DateOfDay(expected).weekday;
+    EXPECT_TRUE(weekday == 1 || weekday == 3 || weekday == 6) << IsoDate(DateOfDay(expected));
+  }
+  EXPECT_EQ(history.DrawDates[400], NextDrawDayAfter(newest, fixture::kMonWedSat));
+  EXPECT_EQ(history.DrawDates[402] - history.DrawDates[399], 7);  // three draws a week
+  ExpectConsistent(history, table);
+}
+
+TEST(CheckGame, RefusesWhatCannotBeAHistoryNamingTheDraw) {
+  struct Case {
+    const char* name;
+    void (*spoil)(Game&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"too few draws", [](Game& g) { g.draws.resize(259), g.dates.resize(259); }, "not 259"},
+      {"a date missing", [](Game& g) { g.dates.pop_back(); }, "one date for each draw"},
+      {"a date twice", [](Game& g) { g.dates[100] = g.dates[99]; }, "draw 100 (2009-08-26)"},
+      {"dates going back", [](Game& g) { g.dates[300] -= 30; }, "strictly increase"},
+      {"no draw days", [](Game& g) { g.drawDays = 0; }, "weekdays of its draws"},
+      {"a number twice",
+       [](Game& g) {
+         g.draws[7] = Draw{4, 4, 5, 6, 7};
+       },
+       "draw 7 (2009-01-24)"},
+      {"off the built-in schedule", [](Game& g) { g.schedule = Schedule::BuiltIn; },
+       "draw 0 (2009-01-07) is not on the built-in schedule"},
+  };
+  ASSERT_TRUE(CheckGame(WednesdayGame(400)).ok());
+  ASSERT_TRUE(CheckGame(BuiltInScheduleGame(BuiltInDraws())).ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game = WednesdayGame(400);
+    c.spoil(game);
+    const Status checked = CheckGame(game);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_NE(checked.message().find(c.says), std::string::npos) << checked.message();
+  }
 }
 
 }  // namespace

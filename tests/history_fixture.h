@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "history/calendar.h"
 #include "history/draw_history.h"
+#include "history/game.h"
 
 namespace lumora::fixture {
 
@@ -55,6 +57,29 @@ inline DrawHistory HistoryWith(int count, std::vector<int> placeholders = {}) {
   return HistoryFromDraws(DrawsWith(count, std::move(placeholders)));
 }
 
+// A game as a real lottery runs one: its first draw on Wednesday January 7, 2009, then every
+// Monday, Wednesday and Saturday, except the two holidays Saturday December 26, 2009 and Monday
+// April 5, 2010 (Easter Monday), when no draw was held. Draw k holds DrawNumber(k).
+inline constexpr WeekdaySet kMonWedSat = WeekdayBit(1) | WeekdayBit(3) | WeekdayBit(6);
+inline constexpr int kFirstWednesday = DayNumber(2009, 1, 7);
+inline constexpr int kBoxingDay = DayNumber(2009, 12, 26);
+inline constexpr int kEasterMonday = DayNumber(2010, 4, 5);
+
+inline Game WednesdayGame(int count) {
+  Game game;
+  game.schedule = Schedule::DrawDays;
+  game.drawDays = kMonWedSat;
+  int day = kFirstWednesday;
+  for (int k = 0; k < count; ++k) {
+    game.draws.push_back(DrawNumber(k));
+    game.dates.push_back(day);
+    do {
+      day = NextDrawDayAfter(day, kMonWedSat);
+    } while (day == kBoxingDay || day == kEasterMonday);
+  }
+  return game;
+}
+
 // Every invariant of the history and its year table.
 inline void ExpectConsistent(const DrawHistory& history, const YearTable& table) {
   const int count = DrawCount(history);
@@ -71,6 +96,13 @@ inline void ExpectConsistent(const DrawHistory& history, const YearTable& table)
         << "row " << t;
   }
   EXPECT_EQ(YearRow(table, kYearRows), Draw{});
+  ASSERT_EQ(history.DrawDates.size(), history.DrawArchive.size());
+  for (int j = 1; j < count; ++j) {
+    EXPECT_LT(history.DrawDates[static_cast<std::size_t>(j - 1)],
+              history.DrawDates[static_cast<std::size_t>(j)])
+        << "date of draw " << j;
+  }
+  EXPECT_GT(DrawDay(history, count), DrawDay(history, count - 1)) << "the next draw's date";
 }
 
 }  // namespace lumora::fixture

@@ -177,7 +177,7 @@ class HistoryStoreTest : public ::testing::Test {
     Result<HistoryStore> store = HistoryStore::Open(dir);
     EXPECT_TRUE(store.ok()) << store.message();
     if (store.ok()) {
-      EXPECT_TRUE(store->ReplaceAll(draws).ok());
+      EXPECT_TRUE(store->ReplaceAll(BuiltInScheduleGame(draws)).ok());
     }
     fs::remove(BackupFile(dir));
     return dir;
@@ -187,9 +187,9 @@ class HistoryStoreTest : public ::testing::Test {
     Result<HistoryStore> store = HistoryStore::Open(dir);
     EXPECT_TRUE(store.ok()) << store.message();
     if (!store.ok()) return {};
-    Result<std::vector<Draw>> draws = store->Load();
-    EXPECT_TRUE(draws.ok()) << draws.message();
-    return draws.ok() ? *draws : std::vector<Draw>{};
+    Result<Game> game = store->Load();
+    EXPECT_TRUE(game.ok()) << game.message();
+    return game.ok() ? game->draws : std::vector<Draw>{};
   }
 
   fs::path root_;
@@ -200,10 +200,10 @@ TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
   Result<HistoryStore> store = HistoryStore::Open(dir_);
   ASSERT_TRUE(store.ok()) << store.message();
   EXPECT_EQ(store->File(), dir_ / "history.sqlite3");
-  Result<std::vector<Draw>> draws = store->Load();
-  ASSERT_TRUE(draws.ok()) << draws.message();
-  EXPECT_EQ(*draws, BuiltInDraws());
-  EXPECT_EQ(draws->size(), 1053u);
+  Result<Game> game = store->Load();
+  ASSERT_TRUE(game.ok()) << game.message();
+  EXPECT_EQ(*game, BuiltInGame());
+  EXPECT_EQ(game->draws.size(), 1053u);
   // Nothing is left of the creation but the database (and, while open, its log).
   for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
     EXPECT_TRUE(entry.path().filename().string().starts_with("history.sqlite3")) << entry.path();
@@ -230,7 +230,7 @@ TEST_F(HistoryStoreTest, DefaultDataDirFollowsXdg) {
 TEST_F(HistoryStoreTest, SavesSurviveReopening) {
   Result<HistoryStore> store = HistoryStore::Open(dir_);
   ASSERT_TRUE(store.ok()) << store.message();
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   // New draws across a ring wrap (RingPos 13 -> 260 -> 1), and corrections of rows 1 and 260.
   for (int j = 1053; j < 1053 + 250; ++j) {
@@ -318,7 +318,7 @@ TEST_F(HistoryStoreTest, ReadingAClosedHistoryLeavesNothingBesideIt) {
   {
     Result<HistoryStore> store = HistoryStore::Open(dir, options);
     ASSERT_TRUE(store.ok()) << store.message();
-    EXPECT_EQ(*store->Load(), DrawsWith(1053));
+    EXPECT_EQ(store->Load()->draws, DrawsWith(1053));
   }
   EXPECT_EQ(Listing(dir), listing);
 }
@@ -331,7 +331,7 @@ TEST_F(HistoryStoreTest, FolderNamesThatLookLikeUriPartsAreJustNames) {
   options.readOnly = true;
   Result<HistoryStore> reader = HistoryStore::Open(dir, options);
   ASSERT_TRUE(reader.ok()) << reader.message();
-  EXPECT_EQ(*reader->Load(), draws);
+  EXPECT_EQ(reader->Load()->draws, draws);
   RunSql(HistoryFile(dir), "DELETE FROM draws WHERE draw_index = 42");
   Result<HistoryStore> refused = HistoryStore::Open(dir);
   ASSERT_FALSE(refused.ok());
@@ -360,7 +360,7 @@ TEST_F(HistoryStoreTest, SaveToReadOnlyFileFailsAndChangesNothing) {
   options.readOnly = true;
   Result<HistoryStore> store = HistoryStore::Open(dir_, options);
   ASSERT_TRUE(store.ok()) << store.message();
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   const Snapshot before{history, table, ReadBytes(file)};
   for (int row : {261, 1, 260}) {
@@ -381,7 +381,7 @@ TEST_F(HistoryStoreTest, SaveWhenTheDiskIsFullFailsAndChangesNothing) {
   options.vfs = FaultVfs::Name();
   Result<HistoryStore> store = HistoryStore::Open(dir_, options);
   ASSERT_TRUE(store.ok()) << store.message();
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   const Snapshot before{history, table, ReadBytes(file)};
   FaultVfs::FailWrites = true;
@@ -407,7 +407,7 @@ TEST_F(HistoryStoreTest, SaveToFileWithoutWritePermissionFails) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
   Result<HistoryStore> store = HistoryStore::Open(dir_);
   ASSERT_TRUE(store.ok()) << store.message();
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   const Snapshot before{history, table, ReadBytes(file)};
   EXPECT_FALSE(store->StoreDraw(history, table, 261, Draw{2, 4, 6, 8, 10}).ok());
@@ -419,7 +419,7 @@ TEST_F(HistoryStoreTest, FullHistoryRefusesANewDrawButTakesACorrection) {
   const fs::path dir = DirWith(DrawsWith(kMaxDrawCount));
   Result<HistoryStore> store = HistoryStore::Open(dir);
   ASSERT_TRUE(store.ok()) << store.message();
-  DrawHistory history = HistoryFromDraws(*store->Load());
+  DrawHistory history = HistoryFromGame(*store->Load());
   YearTable table = BuildYearTable(history);
   const Snapshot before{history, table, ReadBytes(HistoryFile(dir))};
   const Status saved = store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5});
@@ -433,8 +433,8 @@ TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
   Result<HistoryStore> store = HistoryStore::Open(dir_);
   ASSERT_TRUE(store.ok()) << store.message();
   const std::vector<Draw> replacement = DrawsWith(2000, {3, 1999});
-  ASSERT_TRUE(store->ReplaceAll(replacement).ok());
-  EXPECT_EQ(*store->Load(), replacement);
+  ASSERT_TRUE(store->ReplaceAll(BuiltInScheduleGame(replacement)).ok());
+  EXPECT_EQ(store->Load()->draws, replacement);
   // The backup is a history of its own: copied into a folder of its own it opens as one.
   const fs::path restored = root_ / "restored";
   fs::create_directories(restored);
@@ -444,9 +444,9 @@ TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
   const std::string bytes = ReadBytes(HistoryFile(dir_));
   std::vector<Draw> bad = replacement;
   bad[1500] = Draw{1, 1, 2, 3, 4};
-  EXPECT_FALSE(store->ReplaceAll(bad).ok());
-  EXPECT_FALSE(store->ReplaceAll(DrawsWith(259)).ok());
-  EXPECT_EQ(*store->Load(), replacement);
+  EXPECT_FALSE(store->ReplaceAll(BuiltInScheduleGame(bad)).ok());
+  EXPECT_FALSE(store->ReplaceAll(BuiltInScheduleGame(DrawsWith(259))).ok());
+  EXPECT_EQ(store->Load()->draws, replacement);
 }
 
 TEST_F(HistoryStoreTest, SavedDrawSurvivesTheProgramDyingAfterTheSave) {
@@ -457,7 +457,7 @@ TEST_F(HistoryStoreTest, SavedDrawSurvivesTheProgramDyingAfterTheSave) {
     // The program saves one new draw and one correction, then dies without closing anything.
     Result<HistoryStore> store = HistoryStore::Open(dir_);
     if (!store.ok()) ::_exit(2);
-    DrawHistory history = HistoryFromDraws(*store->Load());
+    DrawHistory history = HistoryFromGame(*store->Load());
     YearTable table = BuildYearTable(history);
     const bool saved = store->StoreDraw(history, table, 261, Draw{5, 6, 7, 8, 9}).ok() &&
                        store->StoreDraw(history, table, 200, Draw{1, 12, 23, 34, 35}).ok();
@@ -473,7 +473,7 @@ TEST_F(HistoryStoreTest, SavedDrawSurvivesTheProgramDyingAfterTheSave) {
   options.readOnly = true;
   Result<HistoryStore> reader = HistoryStore::Open(dir_, options);
   ASSERT_TRUE(reader.ok()) << reader.message();
-  EXPECT_EQ(*reader->Load(), expected);
+  EXPECT_EQ(reader->Load()->draws, expected);
   EXPECT_EQ(LoadFrom(dir_), expected);
 }
 
@@ -484,7 +484,7 @@ void SaveAndDie(const fs::path& dir, const Draw& draw) {
   if (child == 0) {
     Result<HistoryStore> store = HistoryStore::Open(dir);
     if (!store.ok()) ::_exit(2);
-    DrawHistory history = HistoryFromDraws(*store->Load());
+    DrawHistory history = HistoryFromGame(*store->Load());
     YearTable table = BuildYearTable(history);
     ::_exit(store->StoreDraw(history, table, 261, draw).ok() ? 0 : 1);
   }
@@ -527,7 +527,7 @@ TEST_F(HistoryStoreTest, OnceTheProgramHasEndedTheFileAloneHoldsEverySave) {
   {
     Result<HistoryStore> store = HistoryStore::Open(dir_);
     ASSERT_TRUE(store.ok()) << store.message();
-    DrawHistory history = HistoryFromDraws(*store->Load());
+    DrawHistory history = HistoryFromGame(*store->Load());
     YearTable table = BuildYearTable(history);
     ASSERT_TRUE(reader->Load().ok());
     ASSERT_TRUE(reader->Load().ok());  // reads the file, with the log, while the program runs
@@ -543,20 +543,20 @@ TEST_F(HistoryStoreTest, OnceTheProgramHasEndedTheFileAloneHoldsEverySave) {
   fs::create_directories(copy);
   fs::copy_file(HistoryFile(dir_), HistoryFile(copy));
   EXPECT_EQ(LoadFrom(copy), expected);
-  EXPECT_EQ(*reader->Load(), expected);
+  EXPECT_EQ(reader->Load()->draws, expected);
 }
 
 TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {
   Result<HistoryStore> writer = HistoryStore::Open(dir_);
   ASSERT_TRUE(writer.ok()) << writer.message();
-  DrawHistory history = HistoryFromDraws(*writer->Load());
+  DrawHistory history = HistoryFromGame(*writer->Load());
   YearTable table = BuildYearTable(history);
   ASSERT_TRUE(writer->StoreDraw(history, table, 261, Draw{5, 6, 7, 8, 9}).ok());
   StoreOptions options;
   options.readOnly = true;
   Result<HistoryStore> reader = HistoryStore::Open(dir_, options);
   ASSERT_TRUE(reader.ok()) << reader.message();
-  EXPECT_EQ(*reader->Load(), history.DrawArchive);
+  EXPECT_EQ(reader->Load()->draws, history.DrawArchive);
 }
 
 TEST_F(HistoryStoreTest, DataLockAllowsOneHolder) {

@@ -40,7 +40,8 @@ TEST(ArchiveWindows, FrequencyChartUpToTheNewestAndTheFirstDraw) {
   program.Button(kOpenFrequencyChart);
   program.Button(kOpenFollowOn);
   EXPECT_EQ(program.selection().ViewState, 11);
-  EXPECT_TRUE(program.ShowsText(51, 415, SelectedRangeText(1052), palette::Blue));
+  EXPECT_TRUE(
+      program.ShowsText(51, 415, SelectedRangeText(program.app().history(), 1052), palette::Blue));
   EXPECT_TRUE(program.selection().SelectedRangeText.ends_with("(1053 Draws)"));
   EXPECT_TRUE(program.ShowsText(51, 395, "Friday October 11, 1991", palette::Blue));
   ExpectBars(program, ComputeFrequencyChart(program.app().history(), 1052));
@@ -49,7 +50,8 @@ TEST(ArchiveWindows, FrequencyChartUpToTheNewestAndTheFirstDraw) {
   EXPECT_EQ(program.selection().ViewState, 5);
   program.Button(kFirstDraw);
   program.Button(kOpenFollowOn);
-  EXPECT_TRUE(program.ShowsText(51, 415, SelectedRangeText(0), palette::Blue));
+  EXPECT_TRUE(
+      program.ShowsText(51, 415, SelectedRangeText(program.app().history(), 0), palette::Blue));
   const FrequencyChart first = ComputeFrequencyChart(program.app().history(), 0);
   int full = 0;
   for (int n = 1; n <= kNumbers; ++n) full += first.BarHeight[n] == 331;
@@ -136,7 +138,7 @@ TEST(ArchiveWindows, ImportedHistory) {
     for (int i = 0; i < 2000; ++i) draws.push_back(builtIn[(i * 7) % builtIn.size()]);
     Result<HistoryStore> store = HistoryStore::Open(dir.path());
     ASSERT_TRUE(store.ok());
-    ASSERT_TRUE(store.value().ReplaceAll(draws).ok());
+    ASSERT_TRUE(store.value().ReplaceAll(BuiltInScheduleGame(draws)).ok());
   }
   HeadlessProgram program(dir.path());
   program.Button(kOpenFrequencyChart);

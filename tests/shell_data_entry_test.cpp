@@ -232,7 +232,8 @@ TEST_F(DataEntryTest, SavedDrawIsThereAfterTheProgramStartsAgain) {
     EXPECT_EQ(program->selection().SelectedDraw, c.savedIndex);
     EXPECT_EQ(program->selection().SelectedDraw,
               program->app().DrawCount() - 261 + program->selection().EntryRow);
-    EXPECT_EQ(program->selection().SelectedDateText, DateText(c.savedIndex));
+    EXPECT_EQ(program->selection().SelectedDateText,
+              DateText(program->app().history(), c.savedIndex));
     EXPECT_EQ(YearRow(program->app().table(), 260), c.saved);
     for (int j = 1; j <= 5; ++j) {
       char text[8];

@@ -19,6 +19,12 @@ using testing::ButtonIds;
 using testing::HeadlessProgram;
 using testing::TempDataDir;
 
+// The built-in history, whose dates every window of these tests shows.
+const DrawHistory& BuiltIn() {
+  static const DrawHistory history = HistoryFromDraws(BuiltInDraws());
+  return history;
+}
+
 constexpr int kOpenFrequencyChart = 1004;  // launch buttons of the main window
 constexpr int kOpenDataEntry = 1006;
 constexpr int kOpenTrendGraph = 1007;
@@ -41,7 +47,7 @@ class DateSelectTest : public ::testing::Test {
 
   // The cell of the calendar holding `day` on the page of draw k.
   static std::pair<int, int> CellOfDay(int k, int day) {
-    const CalendarPage page = ComputeCalendarPage(k, Draw{});
+    const CalendarPage page = ComputeCalendarPage(BuiltIn(), k, Draw{});
     for (int r = 1; r <= kCalendarRows; ++r) {
       for (int c = 1; c <= kCalendarColumns; ++c) {
         if (page.cells[r - 1][c - 1] == day) return {r, c};
@@ -126,7 +132,8 @@ TEST_F(DateSelectTest, EachWindowOpensWithItsLayoutAndSelection) {
       EXPECT_EQ(program.selection().ViewState, c.viewState);
       EXPECT_EQ(Selected(), c.selectedDraw);
       EXPECT_EQ(program.selection().SelectedRangeText, c.rangeText);
-      EXPECT_EQ(program.selection().SelectedDateText, DateText(c.selectedDraw));
+      EXPECT_EQ(program.selection().SelectedDateText,
+                DateText(program.app().history(), c.selectedDraw));
       EXPECT_TRUE(ShowsNumbers(ArchiveDraw(program.app().history(), c.selectedDraw)));
       EXPECT_TRUE(program.ShowsText(c.hintX, 276, c.hint, palette::DarkBlue));
       EXPECT_TRUE(
@@ -214,12 +221,19 @@ TEST_F(DateSelectTest, DataEntrySelectionReachesTheNextDrawAndNothingOlderThanAR
     int entryRow;  // afterwards; SelectedDraw = DrawCount - 261 + EntryRow
   };
   const EntryStep steps[] = {
-      {kAhead, 1, 261}, {kAhead, 1, 261},    {kEightBack, 1, 253},  {kEightAhead, 1, 261},
-      {kBack, 8, 253},  {kAhead, 1, 254},    {kEightAhead, 1, 261},  // from 254: straight to the
-                                                                     // next draw
-      {kLast, 1, 260},  {kEightBack, 32, 4}, {kEightBack, 1, 1},     // from 8 or below: row 1, the
-                                                                  // oldest draw that can still be
-                                                                  // changed
+      {kAhead, 1, 261},
+      {kAhead, 1, 261},
+      {kEightBack, 1, 253},
+      {kEightAhead, 1, 261},
+      {kBack, 8, 253},
+      {kAhead, 1, 254},
+      {kEightAhead, 1, 261},  // from 254: straight to the
+                              // next draw
+      {kLast, 1, 260},
+      {kEightBack, 32, 4},
+      {kEightBack, 1, 1},  // from 8 or below: row 1, the
+                           // oldest draw that can still be
+                           // changed
       {kBack, 1, 1},
   };
   Press(kOpenDataEntry);
@@ -229,7 +243,7 @@ TEST_F(DateSelectTest, DataEntrySelectionReachesTheNextDrawAndNothingOlderThanAR
     Press(step.id, step.times);
     EXPECT_EQ(program.selection().EntryRow, step.entryRow);
     EXPECT_EQ(Selected(), drawCount - 261 + step.entryRow);
-    EXPECT_EQ(program.selection().SelectedDateText, DateText(Selected()));
+    EXPECT_EQ(program.selection().SelectedDateText, DateText(program.app().history(), Selected()));
     // The next draw has no numbers yet; the others show their year-table row.
     EXPECT_TRUE(ShowsNumbers(YearRow(program.app().table(), step.entryRow)));
   }
@@ -311,7 +325,7 @@ TEST(CalendarPageTest, MonthGridFollowsTheFirstWeekdayAndTheMonthLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.k);
-    const CalendarPage page = ComputeCalendarPage(c.k, Draw{});
+    const CalendarPage page = ComputeCalendarPage(BuiltIn(), c.k, Draw{});
     EXPECT_EQ(page.first, c.first);
     EXPECT_EQ(page.length, c.length);
     EXPECT_EQ(page.cells[0][c.first - 1], 1);
@@ -333,7 +347,7 @@ TEST(CalendarPageTest, MonthGridFollowsTheFirstWeekdayAndTheMonthLength) {
               page.heading.size() - 1 - page.heading.find_last_not_of(' '));
     EXPECT_GE(page.centreText.size(), 50u);
     EXPECT_LE(page.centreText.size(), 51u);
-    EXPECT_NE(page.centreText.find(DateText(c.k)), std::string::npos);
+    EXPECT_NE(page.centreText.find(DateText(BuiltIn(), c.k)), std::string::npos);
   }
 }
 
@@ -400,8 +414,8 @@ TEST_F(DateSelectTest, FollowOnWindowGraysTheSelectionItemsUntilItsExit) {
     EXPECT_EQ(program.selection().ViewState, viewState);
     EXPECT_TRUE(selectWindow->DisabledMenuItems().empty());
     EXPECT_EQ(Selected(), selected);
-    EXPECT_EQ(program.selection().SelectedDateText, DateText(selected));
-    const auto [r, col] = CellOfDay(selected, DrawDate(selected).day);
+    EXPECT_EQ(program.selection().SelectedDateText, DateText(program.app().history(), selected));
+    const auto [r, col] = CellOfDay(selected, DrawDate(program.app().history(), selected).day);
     EXPECT_TRUE(BoxIsRed(r, col));  // repainted with the selection it had
     EXPECT_EQ(main.DisabledMenuItems(), mainGrayed);
     Press(1013);

@@ -55,12 +55,11 @@ class HeadlessProgram {
     Result<HistoryStore> opened = HistoryStore::Open(dataDir, options);
     EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.message());
     store_.emplace(std::move(opened.value()));
-    Result<std::vector<Draw>> draws = store_->Load();
-    EXPECT_TRUE(draws.ok()) << (draws.ok() ? "" : draws.message());
-    app_ =
-        std::make_unique<App>(desktop_, HistoryFromDraws(std::move(draws.value())), &*store_, [] {
-          return TimeOfDay{12, 0, 0, 0};
-        });
+    Result<Game> game = store_->Load();
+    EXPECT_TRUE(game.ok()) << (game.ok() ? "" : game.message());
+    app_ = std::make_unique<App>(desktop_, HistoryFromGame(std::move(game.value())), &*store_, [] {
+      return TimeOfDay{12, 0, 0, 0};
+    });
     app_->Start();
     desktop_.Update();
   }
