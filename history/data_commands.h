@@ -6,8 +6,13 @@
 #include <string>
 
 #include "base/result.h"
+#include "history/game.h"
 
 namespace lumora {
+
+// The game of dataDir, read only, or the built-in one when the program has not created a history
+// there yet. Nothing is written.
+Result<Game> ReadGame(const std::filesystem::path& dataDir);
 
 // The history of dataDir as canonical CSV. A data folder without a history yet gives the
 // built-in history, which the program would create there; nothing is written.

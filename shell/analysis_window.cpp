@@ -116,6 +116,12 @@ void AnalysisWindow::OnLeftDown(int x, int y) {
   }
 }
 
+std::optional<std::string> AnalysisWindow::CopyText() const {
+  const std::optional<FigureTable> table = view_->Table(app().Context());
+  if (!table) return std::nullopt;
+  return FormatTabSeparated(*table);
+}
+
 void AnalysisWindow::RedrawPatterns() {
   if (viewState_ != kPatternsView) return;
   Canvas canvas = GetCanvas();

@@ -1,5 +1,5 @@
 // lumora-data: the draw history outside the program. export writes it as CSV, check validates
-// it, import replaces it with a CSV file, all or nothing.
+// it, import replaces it with a CSV file, all or nothing, report prints the figures of a window.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +11,7 @@
 
 #include "history/data_commands.h"
 #include "history/history_store.h"
+#include "tools/report_command.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"lumora-data: export, check or import the Lumora draw history."};
+  CLI::App app{"lumora-data: export, check, import or report on the Lumora draw history."};
   app.require_subcommand(1);
   std::string dataDir = lumora::DefaultDataDir().string();
   const std::string dataDirHelp =
@@ -77,12 +78,19 @@ int main(int argc, char** argv) {
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
 
+  lumora::ReportCommand report;
+  report.dataDir = dataDir;
+  lumora::AddReportCommand(app, report, dataDirHelp);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help ends with 0; every usage error, like every refusal, with 1.
-    return app.exit(error) == 0 ? 0 : kExitFailure;
+    // --help ends with 0; every usage error, like every refusal, with 1; report's with 2.
+    if (app.exit(error) == 0) return 0;
+    return report.command->parsed() ? lumora::kReportExitUsage : kExitFailure;
   }
+
+  if (report.command->parsed()) return lumora::RunReportCommand(report, std::cout, std::cerr);
 
   if (*exportCommand) {
     lumora::Result<std::string> csv = lumora::ExportHistory(dataDir);
