@@ -79,6 +79,11 @@ class PatternsView : public AnalysisView {
     return ClickEffect::Redraw;
   }
 
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shownNumber_) return std::nullopt;
+    return PatternsTable(context.table, *shownNumber_, context.history);
+  }
+
  private:
   // Turns a pending click into the indicated number, then draws the number and the marks.
   void PatternRows(Canvas& canvas, AnalysisContext& context) {
@@ -90,13 +95,6 @@ class PatternsView : public AnalysisView {
     PaintPatternMarks(canvas, context.table, *shownNumber_);
   }
 
- public:
-  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
-    if (!shownNumber_) return std::nullopt;
-    return PatternsTable(context.table, *shownNumber_, context.history);
-  }
-
- private:
   int PendingClickAtY = kNoPendingRow;
   std::optional<int> shownNumber_;  // the indicated number the marks were last drawn for
 };

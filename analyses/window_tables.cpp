@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <tuple>
 
 #include "history/calendar.h"
 
@@ -53,13 +54,18 @@ void AddRowRange(FigureTable& table, const DrawHistory& history, int firstRow, i
 
 Cell Fixed(double value, int decimals) { return DecimalCell(Text(FixedPoint(value, decimals).View())); }
 
-Cell Share(long long count, int draws) { return Fixed(100.0 * count / draws, kShareDecimals); }
-
+// A number's share of the draws that have numbers: a draw of five zeros holds none.
 template <class Counts>
 void AddCountRows(FigureTable& table, const Counts& counts, int draws) {
+  long long numbers = 0;
+  for (int n = 1; n <= kNumbers; ++n) numbers += counts[n];
+  const long long drawn = numbers / static_cast<long long>(std::tuple_size_v<Draw>);
+  if (drawn < draws) AddField(table, "draws without numbers", NumberCell(draws - drawn));
   table.columns = {"number", "times drawn", "share %"};
   for (int n = 1; n <= kNumbers; ++n) {
-    table.rows.push_back({NumberCell(n), NumberCell(counts[n]), Share(counts[n], draws)});
+    table.rows.push_back({NumberCell(n), NumberCell(counts[n]),
+                          drawn > 0 ? Fixed(100.0 * counts[n] / drawn, kShareDecimals)
+                                    : MissingCell("--")});
   }
 }
 
