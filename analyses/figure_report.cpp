@@ -89,8 +89,9 @@ Result<int> PeriodOf(const WindowOptions& w, const std::optional<std::string>& g
       if (PeriodLength[p] == *draws) return p;
     }
   }
-  return Error{"--period " + Quoted(*given) + " is not a period; use " + std::string(kPeriodValues) +
-               " (draws back from the newest)" + (all ? ", or all" : "") + "."};
+  return Error{"--period " + Quoted(*given) + " is not a period; use " +
+               std::string(kPeriodValues) + " (draws back from the newest)" +
+               (all ? ", or all" : "") + "."};
 }
 
 Result<int> NumberOf(const std::optional<std::string>& given) {
@@ -184,7 +185,7 @@ Result<Report> MakeReport(const DrawHistory& history, const ReportRequest& reque
 
   Report report;
   const int lastDraw = static_cast<int>(history.DrawArchive.size()) - 1;
-  int fromDraw = 0;  // the trend graph starts at the first draw, as its date selection does
+  int fromDraw = 0;       // the trend graph starts at the first draw, as its date selection does
   int toDraw = lastDraw;  // the frequency chart ends at the newest
   if (request.from) {
     const Result<int> k = DrawOfDate(history, "--from", *request.from, report.notice);

@@ -12,8 +12,8 @@ namespace lumora {
 
 // The options as given on the command line; a missing one takes the window's default.
 struct ReportRequest {
-  std::string window;  // frequency, regression, conjunction, overdue, patterns,
-                       // frequency-chart, trend, skips
+  std::string window;                 // frequency, regression, conjunction, overdue, patterns,
+                                      // frequency-chart, trend, skips
   std::optional<std::string> period;  // 260, 130, 65, 30, 15, and all for skips
   std::optional<std::string> number;  // 1..35
   std::optional<std::string> from;    // trend: the start draw's date, YYYY-MM-DD

@@ -43,8 +43,7 @@ std::string CsvField(std::string_view text) {
 std::string TabField(std::string_view text) {
   std::string field(text);
   std::replace_if(
-      field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-      ' ');
+      field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return field;
 }
 
@@ -127,7 +126,8 @@ std::string FormatText(const FigureTable& table) {
   std::vector<bool> right(columns);
   for (std::size_t c = 0; c < columns; ++c) {
     width[c] = table.columns[c].size();
-    for (const std::vector<Cell>& row : table.rows) width[c] = std::max(width[c], row[c].text.size());
+    for (const std::vector<Cell>& row : table.rows)
+      width[c] = std::max(width[c], row[c].text.size());
     right[c] = RightAligned(table, c);
   }
   const auto line = [&](const std::vector<std::string>& cells) {

@@ -52,7 +52,9 @@ void AddRowRange(FigureTable& table, const DrawHistory& history, int firstRow, i
                RowToArchiveIndex(history, lastRow));
 }
 
-Cell Fixed(double value, int decimals) { return DecimalCell(Text(FixedPoint(value, decimals).View())); }
+Cell Fixed(double value, int decimals) {
+  return DecimalCell(Text(FixedPoint(value, decimals).View()));
+}
 
 // A number's share of the draws that have numbers: a draw of five zeros holds none.
 template <class Counts>
@@ -63,9 +65,9 @@ void AddCountRows(FigureTable& table, const Counts& counts, int draws) {
   if (drawn < draws) AddField(table, "draws without numbers", NumberCell(draws - drawn));
   table.columns = {"number", "times drawn", "share %"};
   for (int n = 1; n <= kNumbers; ++n) {
-    table.rows.push_back({NumberCell(n), NumberCell(counts[n]),
-                          drawn > 0 ? Fixed(100.0 * counts[n] / drawn, kShareDecimals)
-                                    : MissingCell("--")});
+    table.rows.push_back(
+        {NumberCell(n), NumberCell(counts[n]),
+         drawn > 0 ? Fixed(100.0 * counts[n] / drawn, kShareDecimals) : MissingCell("--")});
   }
 }
 
@@ -121,16 +123,16 @@ FigureTable OverdueTable(const OverdueResult& result, const DrawHistory& history
   for (int p = 1; p <= kSegments; ++p) {
     const int first = RowToArchiveIndex(history, PeriodStart[p]);
     const int last = RowToArchiveIndex(history, PeriodStart[p + 1] - 1);
-    AddField(table, "segment " + std::to_string(p),
-             TextCell(DrawIsoDate(history, first) + " to " + DrawIsoDate(history, last) + " (" +
-                      std::to_string(last - first + 1) + " draws, weight " + std::to_string(p) +
-                      ")"));
+    AddField(
+        table, "segment " + std::to_string(p),
+        TextCell(DrawIsoDate(history, first) + " to " + DrawIsoDate(history, last) + " (" +
+                 std::to_string(last - first + 1) + " draws, weight " + std::to_string(p) + ")"));
   }
   // The chart's foot is the lowest rating when one was below 0: every rating was raised by it.
   if (result.LowRating < 0) {
     AddField(table, "ratings raised by", Fixed(-result.LowRating, kRatingDecimals));
   }
-  table.columns = {"number", "rating", "segment 1", "segment 2",
+  table.columns = {"number",    "rating",    "segment 1", "segment 2",
                    "segment 3", "segment 4", "segment 5"};
   for (int n = 1; n <= kNumbers; ++n) {
     std::vector<Cell> row{NumberCell(n), Fixed(result.OverdueRating[n], kRatingDecimals)};
@@ -163,8 +165,7 @@ FigureTable PatternsTable(const YearTable& yearTable, int indicatedNumber,
 FigureTable FrequencyChartTable(const FrequencyChart& chart, int selectedDraw,
                                 const DrawHistory& history) {
   // The chart counted draws 0..selectedDraw, clamped to the archive as it was.
-  const int last =
-      std::clamp(selectedDraw, 0, static_cast<int>(history.DrawArchive.size()) - 1);
+  const int last = std::clamp(selectedDraw, 0, static_cast<int>(history.DrawArchive.size()) - 1);
   FigureTable table = Titled(kFrequencyChartCaption);
   AddDrawRange(table, history, 0, last);
   AddCountRows(table, chart.NumberCount, last + 1);
@@ -187,7 +188,8 @@ FigureTable TrendGraphTable(const TrendGraph& graph, const DrawHistory& history)
     const bool drawn = level < previous;  // the line went up
     previous = level;
     table.rows.push_back({NumberCell(k), TextCell(DrawIsoDate(history, k)),
-                          TextCell(Text(drawn ? kYes : kNo)), NumberCell(kTrendStartLevel - level)});
+                          TextCell(Text(drawn ? kYes : kNo)),
+                          NumberCell(kTrendStartLevel - level)});
   }
   return table;
 }
@@ -197,7 +199,8 @@ FigureTable SkipTableTable(const SkipTally& tally, const DrawHistory& history) {
   const int last = tally.DrawCount - 1;
   const int length = period == kAllDraws ? last : PeriodLength[period];
   FigureTable table = Titled(kSkipTableCaption);
-  AddField(table, "period", TextCell(period == kAllDraws ? "All Draws" : Text(PeriodTitle(period))));
+  AddField(table, "period",
+           TextCell(period == kAllDraws ? "All Draws" : Text(PeriodTitle(period))));
   AddField(table, "number", NumberCell(tally.TestedNumber));
   if (length > 0) AddDrawRange(table, history, last - length + 1, last);
   AddField(table, "gap",

@@ -139,8 +139,8 @@ TEST(FigureTableForms, TabSeparatedHasTitleHeaderAndOneLineARow) {
   while (std::getline(in, line)) rows.push_back(Split(line, '\t'));
   ASSERT_EQ(rows.size(), table.rows.size());
   // A line break inside a cell would start a new row: it becomes a blank.
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"Past 3 Weeks", "--.---", "-0.00",
-                                                "line break \"q\""}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"Past 3 Weeks", "--.---", "-0.00", "line break \"q\""}));
   EXPECT_EQ(rows[2], (std::vector<std::string>{"", "1.0000", "100.00", ""}));
 }
 

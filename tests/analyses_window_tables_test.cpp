@@ -153,8 +153,7 @@ TEST(WindowTables, OverdueSegmentCountsRebuildTheRatingsOnTheScreen) {
   SegmentCounts counts{};
   for (int n = 1; n <= kNumbers; ++n) {
     for (int p = 1; p <= kSegments; ++p) {
-      counts[p][n] =
-          static_cast<std::int16_t>(IntOf(table, n - 1, "segment " + std::to_string(p)));
+      counts[p][n] = static_cast<std::int16_t>(IntOf(table, n - 1, "segment " + std::to_string(p)));
     }
   }
   const OverdueResult fromTable = OverdueFromCounts(counts);

@@ -34,7 +34,9 @@ class ReportTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // The folder holds no history, so report reads the built-in one.
-  ToolRun Report(const std::string& arguments) { return Run(LUMORA_DATA_PATH, "report " + arguments); }
+  ToolRun Report(const std::string& arguments) {
+    return Run(LUMORA_DATA_PATH, "report " + arguments);
+  }
 
   ToolRun Run(const std::string& program, const std::string& arguments) {
     const fs::path out = root_ / "stdout";
@@ -87,8 +89,7 @@ TEST_F(ReportTest, SkipsOfOneNumberAsCsv) {
   ASSERT_EQ(lines.size(), 1u + 100u);
   EXPECT_EQ(lines[0], "gap,times\r");
   // Gaps of 7 between its drawings over the whole history, counted by hand.
-  const std::vector<std::string> first = {"0,19\r", "1,19\r", "2,10\r", "3,12\r", "4,7\r",
-                                          "5,5\r"};
+  const std::vector<std::string> first = {"0,19\r", "1,19\r", "2,10\r", "3,12\r", "4,7\r", "5,5\r"};
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(lines[i + 1], first[i]);
   EXPECT_EQ(lines[100].rfind("99 or more,", 0), 0u);
   // Every gap closed by a drawing of 7, and the one still open: as many as its drawings + 1.
@@ -97,8 +98,8 @@ TEST_F(ReportTest, SkipsOfOneNumberAsCsv) {
     gaps += std::stoi(lines[i].substr(lines[i].find(',') + 1));
   }
   int drawings = 0;
-  std::istringstream history(fixture::ReadBytes(fs::path(LUMORA_SOURCE_DIR) /
-                                                "resources/initial_history.csv"));
+  std::istringstream history(
+      fixture::ReadBytes(fs::path(LUMORA_SOURCE_DIR) / "resources/initial_history.csv"));
   std::string line;
   std::getline(history, line);
   for (int k = 0; std::getline(history, line); ++k) {
@@ -115,9 +116,7 @@ TEST_F(ReportTest, ConjunctionAsJsonReadsBack) {
   const ToolRun run = Report("conjunction --number 5 --format json");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const fs::path json = root_ / "conjunction.json";
-  {
-    std::ofstream(json) << run.out;
-  }
+  { std::ofstream(json) << run.out; }
   const ToolRun read = Run(
       "python3",
       "-c 'import json,sys; d=json.load(open(sys.argv[1])); r={x[\"number\"]: x[\"times drawn with "
@@ -149,9 +148,8 @@ TEST_F(ReportTest, ADateBetweenDrawsTakesTheDrawBeforeIt) {
   const ToolRun trend = Report("trend --number 4 --from 1997-02-23");  // a Sunday
   ASSERT_EQ(trend.exitCode, 0) << trend.err;
   EXPECT_NE(trend.err.find("1997-02-21"), std::string::npos) << trend.err;
-  EXPECT_EQ(Lines(trend.out)[0].rfind("Trend Graph; number: 4; from: 1997-02-21; to: 1997-02-26",
-                                      0),
-            0u)
+  EXPECT_EQ(
+      Lines(trend.out)[0].rfind("Trend Graph; number: 4; from: 1997-02-21; to: 1997-02-26", 0), 0u)
       << trend.out;
 }
 
@@ -171,31 +169,34 @@ TEST_P(ReportRefusal, NamesWhatIsAllowedAndExitsTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadOptions, ReportRefusal,
-    ::testing::Values(
-        Refusal{"histogram", "use frequency, regression, conjunction, overdue, patterns, "
-                             "frequency-chart, trend or skips"},
-        Refusal{"", "WINDOW is required"},
-        Refusal{"frequency --period 100", "use 260, 130, 65, 30 or 15"},
-        Refusal{"frequency --period all", "use 260, 130, 65, 30 or 15"},
-        Refusal{"skips --period year", "use 260, 130, 65, 30 or 15 (draws back from the newest), "
-                                       "or all"},
-        Refusal{"regression --number 0", "use 1 to 35"},
-        Refusal{"conjunction --number 36", "use 1 to 35"},
-        Refusal{"skips --number 7x", "use 1 to 35"},
-        Refusal{"overdue --format xml", "use text, csv or json"},
-        Refusal{"regression --period 130", "applies to frequency, conjunction and skips"},
-        Refusal{"frequency --number 3", "applies to regression, conjunction, patterns, trend and "
-                                        "skips"},
-        Refusal{"frequency --to 1996-01-01", "--to does not apply to frequency"},
-        Refusal{"trend --to 1996-01-01", "applies to frequency-chart"},
-        Refusal{"frequency-chart --from 1996-01-01", "applies to trend"},
-        Refusal{"frequency-chart --to 1991-10-10",
-                "outside the history, which runs from 1991-10-11 to 1997-02-26"},
-        Refusal{"trend --from 1997-02-27",
-                "outside the history, which runs from 1991-10-11 to 1997-02-26"},
-        Refusal{"trend --from 1997-02-30", "not a date; write it as YYYY-MM-DD"},
-        Refusal{"trend --from 26.02.1997", "not a date; write it as YYYY-MM-DD"},
-        Refusal{"overdue --colour red", "--colour"}));
+    ::testing::Values(Refusal{"histogram",
+                              "use frequency, regression, conjunction, overdue, patterns, "
+                              "frequency-chart, trend or skips"},
+                      Refusal{"", "WINDOW is required"},
+                      Refusal{"frequency --period 100", "use 260, 130, 65, 30 or 15"},
+                      Refusal{"frequency --period all", "use 260, 130, 65, 30 or 15"},
+                      Refusal{"skips --period year",
+                              "use 260, 130, 65, 30 or 15 (draws back from the newest), "
+                              "or all"},
+                      Refusal{"regression --number 0", "use 1 to 35"},
+                      Refusal{"conjunction --number 36", "use 1 to 35"},
+                      Refusal{"skips --number 7x", "use 1 to 35"},
+                      Refusal{"overdue --format xml", "use text, csv or json"},
+                      Refusal{"regression --period 130",
+                              "applies to frequency, conjunction and skips"},
+                      Refusal{"frequency --number 3",
+                              "applies to regression, conjunction, patterns, trend and "
+                              "skips"},
+                      Refusal{"frequency --to 1996-01-01", "--to does not apply to frequency"},
+                      Refusal{"trend --to 1996-01-01", "applies to frequency-chart"},
+                      Refusal{"frequency-chart --from 1996-01-01", "applies to trend"},
+                      Refusal{"frequency-chart --to 1991-10-10",
+                              "outside the history, which runs from 1991-10-11 to 1997-02-26"},
+                      Refusal{"trend --from 1997-02-27",
+                              "outside the history, which runs from 1991-10-11 to 1997-02-26"},
+                      Refusal{"trend --from 1997-02-30", "not a date; write it as YYYY-MM-DD"},
+                      Refusal{"trend --from 26.02.1997", "not a date; write it as YYYY-MM-DD"},
+                      Refusal{"overdue --colour red", "--colour"}));
 
 }  // namespace
 }  // namespace lumora

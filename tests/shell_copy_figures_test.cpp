@@ -78,10 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {1003},
                  "number\trating\tsegment 1\tsegment 2\tsegment 3\tsegment 4\tsegment 5",
                  35},
-        CopyCase{"Patterns",
-                 {1005},
-                 "column\tindex\tdate\tn1\tn2\tn3\tn4\tn5\tholds the number",
-                 260},
+        CopyCase{
+            "Patterns", {1005}, "column\tindex\tdate\tn1\tn2\tn3\tn4\tn5\tholds the number", 260},
         CopyCase{"Frequency Chart", {1004, kOpenFollowOn}, "number\ttimes drawn\tshare %", 35},
         CopyCase{"Trend Graph", {1007, kOpenFollowOn}, "index\tdate\tdrawn\tlevel", 600},
         CopyCase{"Skipping Habit Table", {1008}, "gap\ttimes", 100},
