@@ -13,9 +13,7 @@ namespace {
 
 constexpr int kShareDecimals = 2;
 constexpr int kRatingDecimals = 5;
-constexpr std::string_view kExpectedFrequency = "14.29";  // 5/35, the window's fixed text
-constexpr std::string_view kUndefinedRegFactor = "---.--";
-constexpr std::string_view kUndefinedCorrelation = "--.---";
+constexpr double kExpectedFrequency = 100.0 * 5 / kNumbers;  // a number's share of a draw
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
 constexpr int kAllDraws = 6;
@@ -56,6 +54,15 @@ Cell Fixed(double value, int decimals) {
   return DecimalCell(Text(FixedPoint(value, decimals).View()));
 }
 
+// A figure as the window wrote it: a number, or the dashes of an undefined one.
+Cell Shown(bool defined, std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" {");
+  const std::size_t end = text.find_last_not_of(" %}");
+  assert(first != std::string_view::npos && end != std::string_view::npos);
+  std::string figure(text.substr(first, end + 1 - first));
+  return defined ? DecimalCell(std::move(figure)) : MissingCell(std::move(figure));
+}
+
 // A number's share of the draws that have numbers: a draw of five zeros holds none.
 template <class Counts>
 void AddCountRows(FigureTable& table, const Counts& counts, int draws) {
@@ -89,14 +96,15 @@ FigureTable RegressionTable(const RegressionResult& result, const DrawHistory& h
   table.columns = {"period", "draws", "Reg.Factor", "Cor", "R2 %", "Freq %", "expected %"};
   for (int p = 1; p <= 5; ++p) {
     const RegressionPeriod& f = result.periods[p];
+    // The texts the row shows, without their padding, braces and per cent signs.
     table.rows.push_back({
         TextCell(Text(RegressionPeriodName(p))),
         NumberCell(f.N),
-        f.regFactorDefined ? Fixed(f.RegFactor, 2) : MissingCell(Text(kUndefinedRegFactor)),
-        f.rDefined ? Fixed(f.r, 4) : MissingCell(Text(kUndefinedCorrelation)),
-        f.rDefined ? Fixed(f.R2pct, 3) : MissingCell(Text(kUndefinedCorrelation)),
-        Fixed(f.Freq, 2),
-        DecimalCell(Text(kExpectedFrequency)),
+        Shown(f.regFactorDefined, f.regFactorText.View()),
+        Shown(f.rDefined, f.correlationText.View()),
+        Shown(f.rDefined, f.correlationSquaredText.View()),
+        Shown(true, f.frequencyText.View()),
+        Fixed(kExpectedFrequency, kShareDecimals),
     });
   }
   return table;

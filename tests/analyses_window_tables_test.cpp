@@ -117,6 +117,20 @@ TEST(WindowTables, RegressionRowsAreTheTextsOfTheFiveRows) {
   EXPECT_EQ(view->Table(f.Context())->Field("number"), "12");
 }
 
+TEST(WindowTables, RegressionFiguresTheWindowShowsAsDashesAreMissing) {
+  // 9 is never drawn: no correlation in any period, a regression factor of 0.
+  fixture::Fixture f = fixture::HistoryWith(fixture::TableWithout(9));
+  const FigureTable table = RegressionTable(ComputeRegression(f.table, 9), f.history);
+  for (std::size_t r = 0; r < 5; ++r) {
+    const std::vector<Cell>& row = table.rows[r];
+    EXPECT_EQ(row[Column(table, "Cor")], MissingCell("--.---"));
+    EXPECT_EQ(row[Column(table, "R2 %")], MissingCell("--.---"));
+    EXPECT_EQ(row[Column(table, "Reg.Factor")], DecimalCell("0.00"));
+    EXPECT_EQ(row[Column(table, "Freq %")], DecimalCell("0.00"));
+  }
+  EXPECT_NE(FormatJson(table).find("\"Cor\": null, \"R2 %\": null"), std::string::npos);
+}
+
 TEST(WindowTables, ConjunctionPairCountsGiveTheBarHeights) {
   fixture::Fixture f = BuiltIn();
   f.selection.PeriodIndex = 2;
