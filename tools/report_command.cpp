@@ -5,11 +5,13 @@
 
 #include "history/data_commands.h"
 #include "history/game.h"
+#include "tools/tool_main.h"
 
 namespace lumora {
 namespace {
 
-constexpr int kExitFailure = 1;
+constexpr std::string_view kToolName = "lumora-data";
+constexpr std::string_view kCommandName = "lumora-data report";
 
 // CLI11 fills a std::optional<std::string> only when the option is given.
 void AddTextOption(CLI::App& command, const std::string& name, std::optional<std::string>& value,
@@ -43,23 +45,20 @@ void AddReportCommand(CLI::App& app, ReportCommand& report, const std::string& d
 int RunReportCommand(const ReportCommand& report, std::ostream& out, std::ostream& err) {
   Result<Game> game = ReadGame(report.dataDir);
   if (!game) {
-    err << "lumora-data: " << game.message() << "\n";
-    return kExitFailure;
+    err << kToolName << ": " << tool::ShownMessage(game.message()) << "\n";
+    return tool::kExitFailure;
   }
   const DrawHistory history = HistoryFromGame(std::move(*game));
   const Result<Report> made = MakeReport(history, report.request);
+  // The messages quote what was typed: shown with its control characters as "?".
   if (!made) {
-    err << "lumora-data report: " << made.message() << "\n";
-    return kReportExitUsage;
+    err << kCommandName << ": " << tool::ShownMessage(made.message()) << "\n";
+    return tool::kExitUsage;
   }
-  if (!made->notice.empty()) err << "lumora-data report: " << made->notice << "\n";
-  out << made->output;
-  out.flush();
-  if (!out) {
-    err << "lumora-data: Could not write to standard output.\n";
-    return kExitFailure;
-  }
-  return 0;
+  if (!made->notice.empty())
+    err << kCommandName << ": " << tool::ShownMessage(made->notice) << "\n";
+  out << made->output;  // the tool's end checks that standard output took it
+  return tool::kExitOk;
 }
 
 }  // namespace lumora

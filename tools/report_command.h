@@ -9,9 +9,6 @@
 
 namespace lumora {
 
-// Bad options of report: a usage error, as for the headless driver's scripts.
-inline constexpr int kReportExitUsage = 2;
-
 struct ReportCommand {
   CLI::App* command = nullptr;
   ReportRequest request;
@@ -24,7 +21,7 @@ struct ReportCommand {
 void AddReportCommand(CLI::App& app, ReportCommand& report, const std::string& dataDirHelp);
 
 // Loads the history of the data folder and prints the table; a notice goes to `err`. Exit code
-// 0, 1 when the history cannot be read, 2 for a bad option or date.
+// 0, 1 when the history cannot be read, 2 (a usage error) for a bad option or date.
 int RunReportCommand(const ReportCommand& report, std::ostream& out, std::ostream& err);
 
 }  // namespace lumora
