@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "outside the history, which runs from 1991-10-11 to 1997-02-26"},
                       Refusal{"trend --from 1997-02-30", "not a date; write it as YYYY-MM-DD"},
                       Refusal{"trend --from 26.02.1997", "not a date; write it as YYYY-MM-DD"},
-                      Refusal{"overdue --colour red", "--colour"}));
+                      Refusal{"overdue --colour red", "--colour"},
+                      // What was typed is quoted with its control characters shown as "?".
+                      Refusal{"\"$(printf 'fre\\033q')\"", "'fre?q' is not a window"}));
 
 }  // namespace
 }  // namespace lumora
