@@ -45,7 +45,7 @@ constexpr std::array<WindowOptions, 8> kWindows{{
     {"skips", Window::SkipTable, true, true, false, false},
 }};
 
-constexpr int kAllDrawsPeriod = 6;
+constexpr int kAllDrawsPeriod = kPeriods;  // since the first draw
 constexpr std::string_view kAllDrawsName = "all";
 constexpr std::string_view kPeriodValues = "260, 130, 65, 30 or 15";
 constexpr std::string_view kFormatValues = "text, csv or json";

@@ -13,10 +13,11 @@ namespace {
 
 constexpr int kShareDecimals = 2;
 constexpr int kRatingDecimals = 5;
-constexpr double kExpectedFrequency = 100.0 * 5 / kNumbers;  // a number's share of a draw
+constexpr int kDrawSize = static_cast<int>(std::tuple_size_v<Draw>);
+constexpr double kExpectedFrequency = 100.0 * kDrawSize / kNumbers;  // a number's share of a draw
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
-constexpr int kAllDraws = 6;
+constexpr int kAllDraws = kPeriods;  // the skipping table's period since the first draw
 constexpr int kLastGap = kSkipCells - 1;
 
 std::string DrawIsoDate(const DrawHistory& history, int k) {
@@ -68,7 +69,7 @@ template <class Counts>
 void AddCountRows(FigureTable& table, const Counts& counts, int draws) {
   long long numbers = 0;
   for (int n = 1; n <= kNumbers; ++n) numbers += counts[n];
-  const long long drawn = numbers / static_cast<long long>(std::tuple_size_v<Draw>);
+  const long long drawn = numbers / kDrawSize;
   if (drawn < draws) AddField(table, "draws without numbers", NumberCell(draws - drawn));
   table.columns = {"number", "times drawn", "share %"};
   for (int n = 1; n <= kNumbers; ++n) {
