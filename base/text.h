@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ inline constexpr std::size_t kMaxShownPath = 4096;
 // `maxChars` characters with "..." added, so that hostile text can neither flood a terminal
 // nor steer it.
 std::string ShownText(std::string_view text, std::size_t maxChars = kMaxShownText);
+
+// A path as a message shows it: whole, its control characters as "?".
+std::string ShownPath(const std::filesystem::path& path);
 
 }  // namespace lumora

@@ -17,10 +17,7 @@ namespace {
 
 constexpr std::size_t kReadPieceBytes = 64 * 1024;
 
-// A file is named whole, as every message about a path names it.
-std::string FileName(const std::filesystem::path& file) {
-  return ShownText(file.string(), kMaxShownPath);
-}
+std::string FileName(const std::filesystem::path& file) { return ShownPath(file); }
 
 std::string DateWithDay(const Date& date) {
   return std::string(FormatDateText(date).view()) + " (" + IsoDate(date) + ")";
@@ -80,7 +77,8 @@ Result<ImportPlan> PlanImport(const std::filesystem::path& file, const ImportOpt
     reader.Add(std::string_view(piece.data(), static_cast<std::size_t>(got)));
   }
   if (total != size) {
-    return Error{"Could not read " + name + " whole (it changed while it was read): import it "
+    return Error{"Could not read " + name +
+                 " whole (it changed while it was read): import it "
                  "again when it is complete."};
   }
   Result<ResultsReading> reading = reader.Finish();

@@ -47,10 +47,6 @@ bool ProcessRuns(long pid) {
 
 }  // namespace
 
-std::string ShownPath(const std::filesystem::path& path) {
-  return ShownText(path.string(), kMaxShownPath);
-}
-
 std::filesystem::path LogFile(const std::filesystem::path& file) { return file.string() + "-wal"; }
 std::filesystem::path JournalFile(const std::filesystem::path& file) {
   return file.string() + "-journal";

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "base/result.h"
-#include "base/text.h"  // kMaxShownPath
+#include "base/text.h"
 
 namespace lumora {
 
-// A path as a message shows it (control characters as "?").
-std::string ShownPath(const std::filesystem::path& path);
-
-std::filesystem::path LogFile(const std::filesystem::path& file);      // FILE-wal
-std::filesystem::path JournalFile(const std::filesystem::path& file);  // FILE-journal
+std::filesystem::path LogFile(const std::filesystem::path& file);           // FILE-wal
+std::filesystem::path JournalFile(const std::filesystem::path& file);       // FILE-journal
 std::filesystem::path SharedMemoryFile(const std::filesystem::path& file);  // FILE-shm
 
 // Whether anything, even a broken symbolic link, has the name `file`.

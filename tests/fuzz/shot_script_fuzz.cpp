@@ -16,6 +16,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/shot_script.h"
 #include "shell/app.h"
+#include "shell/platform_resources.h"
 #include "shell/program.h"
 
 namespace {
@@ -54,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ParseKeyName(text);
   const std::string script = ScriptWithoutShots(text);
 
-  static const DrawHistory history = HistoryFromGame(BuiltInGame());
+  static const DrawHistory history = [] {
+    GivePlatformItsResources();
+    return HistoryFromGame(BuiltInGame());
+  }();
   // The windows go before the application object they point into.
   auto desktop = std::make_unique<Desktop>();
   auto app = std::make_unique<App>(*desktop, history, nullptr, [] {
