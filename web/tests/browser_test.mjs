@@ -253,3 +253,24 @@ test('the keys reach the program: Tab and Enter press a launch button, F10 and E
   assert.equal(JSON.parse(output.trim()).ViewState, 0);
   await context.close();
 });
+
+test('a finger works as the mouse, and an idle page asks for no frames', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openLumora(context, site.url);
+  await storageSettled(page);
+  await frameShown(page);
+  // Nothing happens on the page: the program asks the browser for no frame at all.
+  const asked = await page.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    const request = window.requestAnimationFrame;
+    window.requestAnimationFrame = (f) => { ++count; return request(f); };
+    setTimeout(() => { window.requestAnimationFrame = request; resolve(count); }, 500);
+  }));
+  assert.equal(asked, 0);
+  // A tap on "Frequency Analyses" opens its window, as a click does.
+  const [clientX, clientY] = (await state(page)).windows[0].client;
+  const at = await screenPoint(page, clientX + 124, clientY + 277);
+  await page.touchscreen.tap(at.x, at.y);
+  assert.equal((await state(page)).ViewState, 1);
+  await context.close();
+});
