@@ -79,12 +79,10 @@ Rect ChangedArea(const Surface& now, const Surface& before) {
 
 class WebSession {
  public:
-  WebSession(Desktop& desktop, std::function<void()> afterInput)
-      : desktop_(desktop), afterInput_(std::move(afterInput)) {}
+  explicit WebSession(Desktop& desktop) : desktop_(desktop) {}
 
   void Changed() {
     desktop_.Update();
-    if (afterInput_) afterInput_();
     RequestFrame();
   }
 
@@ -121,7 +119,6 @@ class WebSession {
 
  private:
   Desktop& desktop_;
-  std::function<void()> afterInput_;
   // Starts black, as the canvas does, so the first frame puts the whole screen.
   Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
   std::vector<std::uint8_t> rgba_;
@@ -129,12 +126,21 @@ class WebSession {
 };
 
 WebSession* session = nullptr;
+// Outside the session: it may end the session (StopWeb) when the program has finished.
+std::function<void()> afterInput;
+
+// The end of every input: the session is not touched after the hook, which may have ended it.
+void AfterInput() {
+  const std::function<void()> hook = afterInput;
+  if (hook) hook();
+}
 
 }  // namespace
 
-void RunWeb(Desktop& desktop, std::function<void()> afterInput) {
+void RunWeb(Desktop& desktop, std::function<void()> afterEachInput) {
   assert(session == nullptr);
-  session = new WebSession(desktop, std::move(afterInput));
+  session = new WebSession(desktop);
+  afterInput = std::move(afterEachInput);
   lumora_web_listen();
   session->Changed();
 }
@@ -146,6 +152,7 @@ void RequestWebFrame() {
 void StopWeb() {
   delete session;
   session = nullptr;
+  afterInput = nullptr;
 }
 
 const Surface* ShownScreen() { return session != nullptr ? &session->shown() : nullptr; }
@@ -176,6 +183,7 @@ EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double 
       break;
   }
   session->Changed();
+  AfterInput();
 }
 
 EMSCRIPTEN_KEEPALIVE void lumora_web_present() {
@@ -195,6 +203,7 @@ EMSCRIPTEN_KEEPALIVE void lumora_web_key(const char* key, int down, int shift, i
       session->altAlone() = false;
       session->desktop().KeyDown({Key::Alt, 0, false});
       session->Changed();
+      AfterInput();
     }
     return;
   }
@@ -204,6 +213,7 @@ EMSCRIPTEN_KEEPALIVE void lumora_web_key(const char* key, int down, int shift, i
   if (!press) return;
   session->desktop().KeyDown(*press);
   session->Changed();
+  AfterInput();
 }
 
 }  // extern "C"

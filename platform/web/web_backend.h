@@ -11,7 +11,7 @@ namespace lumora {
 
 // Hands the page's input to `desktop` and shows its screen from now on. `afterInput` runs after
 // every input the desktop handled (the program keeps the history's storage up to date there).
-void RunWeb(Desktop& desktop, std::function<void()> afterInput = {});
+void RunWeb(Desktop& desktop, std::function<void()> afterInput = {});  // may call StopWeb
 
 // Asks for a frame after the desktop was driven from elsewhere than the page's input (a script).
 void RequestWebFrame();

@@ -274,3 +274,16 @@ test('a finger works as the mouse, and an idle page asks for no frames', async (
   assert.equal((await state(page)).ViewState, 1);
   await context.close();
 });
+
+test('closing the main window ends the program, and the page says so', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openLumora(context, site.url);
+  const { code } = await runShot(page, 'close\n');
+  assert.equal(code, 0);
+  assert.match(await page.$eval('#message', (e) => e.hidden ? '' : e.textContent), /Lumora has ended/);
+  // Input after the end reaches nothing and breaks nothing.
+  await page.mouse.click(100, 100);
+  await page.keyboard.press('Tab');
+  assert.deepEqual(page.lumoraErrors, []);
+  await context.close();
+});
