@@ -756,6 +756,11 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     if (cause == EROFS) return kReadOnlyStorage;
     if (cause == EACCES || cause == EPERM) return kFolderNotWritable;
     if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) return kFolderNotWritable;
+    // SQLite could not make its log or shared memory beside the file (the folder is immutable,
+    // or may not be written): the system's own answer for the folder says why.
+    if (::access(file.parent_path().c_str(), W_OK) != 0) {
+      return errno == EROFS ? kReadOnlyStorage : kFolderNotWritable;
+    }
     return nullptr;
   };
   if (sqlite3_db_readonly(db, "main")) return readOnlyStore(ReadOnlyCause(file));
