@@ -156,6 +156,25 @@ TEST_F(StoreStorageTest, FullDiskAtStartOpensReadOnlyAndLeavesNothingBehind) {
   EXPECT_TRUE(store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5}).ok());
 }
 
+TEST_F(StoreStorageTest, StoreOfTheFirstVersionOnAFullDiskIsShownReadOnlyAndNotUpgraded) {
+  MOUNT_OR_SKIP(disk);
+  const fs::path dir = disk->path() / "data";
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/store/schema1-history.sqlite3",
+                HistoryFile(dir));
+  disk->FillUp();
+  const std::string bytes = ReadBytes(HistoryFile(dir));
+  const std::string listing = Listing(disk->path());
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    ASSERT_TRUE(store.ok()) << store.message();
+    EXPECT_EQ(store->ReadOnlyReason(), "the disk was full when Lumora started");
+    EXPECT_EQ(store->Load()->draws.size(), 1054u);
+  }
+  EXPECT_EQ(Listing(disk->path()), listing);
+  EXPECT_EQ(ReadBytes(HistoryFile(dir)), bytes);
+}
+
 TEST_F(StoreStorageTest, FirstStartOnAFullDiskIsRefusedAndLeavesNoFile) {
   MOUNT_OR_SKIP(disk);
   disk->FillUp();
