@@ -25,11 +25,10 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int selectedDra
   FrequencyChart chart;
   if (!history.DrawDates.empty()) chart.FirstDateText = FormatDateText(DrawDate(history, 0));
   const int last = std::min<int>(selectedDraw, static_cast<int>(history.DrawArchive.size()) - 1);
-  for (int i = 0; i <= last; ++i) {
-    for (std::uint8_t v : history.DrawArchive[i]) {
-      if (v <= kNumbers) ++chart.NumberCount[v];
-    }
-  }
+  assert(history.Index.IndexedDraws == static_cast<int>(history.DrawArchive.size()));
+  // The index counts what the archive holds up to the end draw; a placeholder is five zeros.
+  chart.NumberCount[0] = 5 * history.Index.CountUpTo(0, last);
+  for (int n = 1; n <= kNumbers; ++n) chart.NumberCount[n] = history.Index.CountUpTo(n, last);
 
   const CountRange range = RangeOfCounts(chart.NumberCount);
   chart.Highest = range.Highest;

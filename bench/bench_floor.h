@@ -23,26 +23,23 @@ struct BenchScreen {
   Canvas canvas{screen, 1, 39, {1, 39, 1 + kClientWidth, 39 + kClientHeight}};
 };
 
-// Nanoseconds of one FillBox over the 638 x 440 client area: the best of a few timed batches,
-// measured once per process. A benchmark divides its own time by this to report its ratio.
-inline double FillBoxFloorNanoseconds() {
-  static const double floor = [] {
-    BenchScreen bench;
-    constexpr int kBatches = 7;
-    constexpr int kFillsPerBatch = 200;
-    double best = 1e300;
-    for (int batch = 0; batch < kBatches; ++batch) {
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kFillsPerBatch; ++i) {
-        bench.canvas.FillBox(0, 0, kClientWidth, kClientHeight, 1, palette::Red);
-      }
-      const std::chrono::duration<double, std::nano> took =
-          std::chrono::steady_clock::now() - start;
-      best = std::min(best, took.count() / kFillsPerBatch);
+// Nanoseconds of one FillBox over the 638 x 440 client area of `bench`: the best of a few timed
+// batches. A benchmark measures it on the screen it paints on and divides its own time by it:
+// how fast a block of memory fills depends on where it lies (the same code fills one screen in
+// 28 us and another in 47 us on a busy machine), so the floor and the paint share theirs.
+inline double FillBoxFloorNanoseconds(BenchScreen& bench) {
+  constexpr int kBatches = 7;
+  constexpr int kFillsPerBatch = 200;
+  double best = 1e300;
+  for (int batch = 0; batch < kBatches; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFillsPerBatch; ++i) {
+      bench.canvas.FillBox(0, 0, kClientWidth, kClientHeight, 1, palette::Red);
     }
-    return best;
-  }();
-  return floor;
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count() / kFillsPerBatch);
+  }
+  return best;
 }
 
 }  // namespace lumora

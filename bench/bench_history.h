@@ -51,7 +51,7 @@ inline void MeasurePaint(benchmark::State& state, AnalysisView& view, AnalysisCo
   BenchScreen bench;
   view.Paint(bench.canvas, context);  // one paint before timing, so the caches are warm
 
-  const double floor = FillBoxFloorNanoseconds();
+  const double floor = FillBoxFloorNanoseconds(bench);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (pass == Pass::Redraw) {

@@ -14,8 +14,8 @@ namespace {
 // Runs `paint` for the benchmark's iterations and adds the counter "x_floor": the time of one
 // paint divided by the time of one full-client FillBox.
 template <typename Paint>
-void MeasureAgainstFloor(benchmark::State& state, Paint paint) {
-  const double floor = FillBoxFloorNanoseconds();
+void MeasureAgainstFloor(benchmark::State& state, BenchScreen& bench, Paint paint) {
+  const double floor = FillBoxFloorNanoseconds(bench);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     paint();
@@ -28,7 +28,7 @@ void MeasureAgainstFloor(benchmark::State& state, Paint paint) {
 
 void BM_FillBoxClientFloor(benchmark::State& state) {
   BenchScreen bench;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     bench.canvas.FillBox(0, 0, kClientWidth, kClientHeight, 1, palette::Red);
   });
 }
@@ -40,7 +40,7 @@ void BM_DrawText50Characters(benchmark::State& state) {
   static_assert(text.size() == 50);
   bench.canvas.SetBackColour(palette::LightGrey);
   bench.canvas.SetTextColour(palette::DarkBlue);
-  MeasureAgainstFloor(state, [&] { bench.canvas.DrawText(20, 200, text); });
+  MeasureAgainstFloor(state, bench, [&] { bench.canvas.DrawText(20, 200, text); });
 }
 BENCHMARK(BM_DrawText50Characters);
 
@@ -50,7 +50,7 @@ void BM_Polyline600Width4(benchmark::State& state) {
   BenchScreen bench;
   int ys[601];
   for (int i = 0; i <= 600; ++i) ys[i] = 220 + (i % 150 < 75 ? i % 75 : 75 - i % 75) + (i * 7) % 5;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     for (int i = 0; i < 600; ++i) {
       bench.canvas.DrawLine(18 + i, ys[i], 19 + i, ys[i + 1], PenStyle::Solid, 4, palette::Purple);
     }
@@ -61,7 +61,7 @@ BENCHMARK(BM_Polyline600Width4);
 // The patterns map: one mark column per draw of the last 260.
 void BM_VerticalLines260(benchmark::State& state) {
   BenchScreen bench;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     for (int i = 0; i < 260; ++i) {
       bench.canvas.DrawLine(40 + 2 * i, 20, 40 + 2 * i, 420, PenStyle::Solid, 1, palette::Purple);
     }

@@ -46,9 +46,11 @@ const Surface& MainScreen() {
 std::vector<std::uint8_t> EncodeAsBefore(const Surface& surface) {
   std::vector<png_byte> rgb;
   rgb.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() * 3);
-  for (std::uint32_t pixel : surface.Pixels()) {
-    const Colour c = ColourOf(pixel);
-    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      const Colour c = surface.At(x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
   }
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -34,16 +34,20 @@ struct Palette {
 bool FindPalette(const Surface& surface, Palette& palette) {
   std::uint32_t last = 0;
   int lastIndex = -1;
-  for (std::uint32_t pixel : surface.Pixels()) {
-    if (lastIndex >= 0 && pixel == last) continue;
-    int index = palette.IndexOf(pixel);
-    if (index < 0) {
-      if (palette.count == kPaletteColours) return false;
-      index = palette.count++;
-      palette.colours[static_cast<std::size_t>(index)] = pixel;
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      const std::uint32_t pixel = row[x];
+      if (lastIndex >= 0 && pixel == last) continue;
+      int index = palette.IndexOf(pixel);
+      if (index < 0) {
+        if (palette.count == kPaletteColours) return false;
+        index = palette.count++;
+        palette.colours[static_cast<std::size_t>(index)] = pixel;
+      }
+      last = pixel;
+      lastIndex = index;
     }
-    last = pixel;
-    lastIndex = index;
   }
   return true;
 }

@@ -22,12 +22,14 @@ void Surface::Fill(const Rect& area, Colour c) {
   const Rect r = area.Intersect(Bounds());
   if (r.Empty()) return;
   const std::uint32_t pixel = PixelOf(c);
-  if (r.Width() == 1) {  // a vertical line: walk down the column
-    std::uint32_t* p = Row(r.top) + r.left;
-    for (int y = r.top; y < r.bottom; ++y, p += width_) *p = pixel;
+  const int width = r.Width();
+  const int stride = stride_;
+  std::uint32_t* p = Row(r.top) + r.left;
+  if (width == 1) {  // a vertical line: walk down the column
+    for (int y = r.top; y < r.bottom; ++y, p += stride) *p = pixel;
     return;
   }
-  for (int y = r.top; y < r.bottom; ++y) FillRun(Row(y) + r.left, r.Width(), pixel);
+  for (int y = r.top; y < r.bottom; ++y, p += stride) FillRun(p, width, pixel);
 }
 
 void Surface::Blit(const Surface& source, Rect from, int x, int y) {

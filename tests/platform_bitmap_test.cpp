@@ -197,9 +197,11 @@ std::vector<png_byte> LibpngPixels(const std::vector<std::uint8_t>& png, int& wi
 
 std::vector<png_byte> RgbOf(const Surface& surface) {
   std::vector<png_byte> rgb;
-  for (std::uint32_t pixel : surface.Pixels()) {
-    const Colour c = ColourOf(pixel);
-    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      const Colour c = surface.At(x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
   }
   return rgb;
 }
