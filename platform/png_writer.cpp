@@ -6,8 +6,10 @@
 
 #include <array>
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <string_view>
+
+#include "base/output_file.h"
+#include "base/text.h"
 
 namespace lumora {
 namespace {
@@ -144,15 +146,11 @@ Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
 
 Status WritePng(const Surface& surface, const std::string& path) {
   Result<std::vector<std::uint8_t>> png = EncodePng(surface);
-  if (!png) return Error{"cannot write " + path + ": " + png.message()};
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                             &std::fclose);
-  if (file == nullptr) return Error{"cannot write " + path + ": the file cannot be created"};
-  const bool complete = std::fwrite(png->data(), 1, png->size(), file.get()) == png->size();
-  if (!complete || std::fflush(file.get()) != 0) {
-    return Error{"cannot write " + path + ": the disk refused the bytes"};
+  if (!png) {
+    return Error{"Could not write " + ShownText(path, kMaxShownPath) + ": " + png.message() + "."};
   }
-  return Status::Ok();
+  const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+  return WriteOutputFile(path, bytes);
 }
 
 }  // namespace lumora

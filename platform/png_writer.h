@@ -16,6 +16,8 @@ namespace lumora {
 // always gives the same bytes.
 Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface);
 
+// Encodes the surface and writes it to `path` as WriteOutputFile does: a failed write leaves
+// what was at the path as it was.
 Status WritePng(const Surface& surface, const std::string& path);
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ class Window {
   virtual void OnLeftDown(int x, int y);
   // The system-menu Close or the desktop's close request aimed at this window. Closes it.
   virtual void OnCloseRequest();
+  // What Ctrl+C copies from this window; none copies nothing. Draws nothing.
+  virtual std::optional<std::string> CopyText() const;
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height);
   void SetMenu(const MenuResource& menu);

@@ -109,7 +109,12 @@ std::string JsonIntArray(const std::vector<int>& values) {
 }
 
 HeadlessDriver::HeadlessDriver(Desktop& desktop, ProgramStateFn programState)
-    : desktop_(&desktop), programState_(std::move(programState)) {}
+    : desktop_(&desktop), programState_(std::move(programState)) {
+  // The headless clipboard is this driver's record, so tests and scripts can read it.
+  desktop_->onCopyText = [this](const std::string& text) { clipboard_ = text; };
+}
+
+HeadlessDriver::~HeadlessDriver() { desktop_->onCopyText = nullptr; }
 
 bool HeadlessDriver::Click(int x, int y) {
   if (!Rect{0, 0, kScreenWidth, kScreenHeight}.Contains(x, y)) return false;
@@ -176,15 +181,15 @@ Result<Colour> HeadlessDriver::Pixel(int x, int y) {
   const Window* active = desktop_->Active();
   if (active == nullptr) return Error{"no window is open"};
   const Rect client = active->ClientOnScreen();
-  const int screenX = client.left + x;
-  const int screenY = client.top + y;
   const Surface& screen = desktop_->Screen();
-  if (!Rect{0, 0, client.Width(), client.Height()}.Contains(x, y) ||
-      !screen.Bounds().Contains(screenX, screenY)) {
+  // The client area first: only a pixel inside it can be moved onto the screen without
+  // overflowing.
+  const bool inClient = Rect{0, 0, client.Width(), client.Height()}.Contains(x, y);
+  if (!inClient || !screen.Bounds().Contains(client.left + x, client.top + y)) {
     return Error{"client pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                  ") is outside the client area of \"" + active->Caption() + "\""};
   }
-  return screen.At(screenX, screenY);
+  return screen.At(client.left + x, client.top + y);
 }
 
 std::string HeadlessDriver::StateJson() {
@@ -202,7 +207,8 @@ std::string HeadlessDriver::StateJson() {
     if (i > 0) json += ",";
     json += WindowJson(*windows[i]);
   }
-  json += "],\"dialog\":" + DialogJson(desktop_->OpenDialog()) + "}";
+  json += "],\"dialog\":" + DialogJson(desktop_->OpenDialog());
+  json += ",\"clipboard\":" + (clipboard_ ? JsonString(*clipboard_) : std::string("null")) + "}";
   return json;
 }
 
