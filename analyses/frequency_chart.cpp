@@ -79,15 +79,18 @@ void PaintFrequencyChart(Canvas& canvas, const FrequencyChart& chart, std::strin
   PaintVerticalAxis(canvas);
 
   canvas.SetTextColour(palette::Purple);
+  // Below a pixel a count, several ticks fall on one row: one no longer than a tick already
+  // drawn on its row would set no new pixel, and is left out.
+  int rowY = -1, rowLeft = 0;
   for (int i = 0; i < chart.TickCount; ++i) {
     const ScaleMark& tick = chart.Ticks[i];
     const int tickY = kBarFoot - tick.height;
-    if (tick.labelled) {
-      canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
-      canvas.DrawLine(35, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
-    } else {
-      canvas.DrawLine(37, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
-    }
+    if (tick.labelled) canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
+    const int left = tick.labelled ? 35 : 37;
+    if (tickY == rowY && left >= rowLeft) continue;
+    canvas.DrawLine(left, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
+    rowY = tickY;
+    rowLeft = left;
   }
   canvas.DrawText(3, kBarFoot, RightAligned(chart.Lowest, 4).View());
 

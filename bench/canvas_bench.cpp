@@ -2,7 +2,6 @@
 // (one FillBox over the whole client area).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string_view>
 
 #include "bench/bench_floor.h"
@@ -11,18 +10,17 @@
 namespace lumora {
 namespace {
 
-// Runs `paint` for the benchmark's iterations and adds the counter "x_floor": the time of one
-// paint divided by the time of one full-client FillBox.
+// Runs `paint` for the benchmark's iterations and adds the counter "x_floor": the CPU time
+// of one paint divided by that of one full-client FillBox.
 template <typename Paint>
 void MeasureAgainstFloor(benchmark::State& state, BenchScreen& bench, Paint paint) {
   const double floor = FillBoxFloorNanoseconds(bench);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuNanoseconds();
   for (auto _ : state) {
     paint();
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-  const double perPaint = took.count() / static_cast<double>(state.iterations());
+  const double perPaint = (ThreadCpuNanoseconds() - start) / static_cast<double>(state.iterations());
   state.counters["x_floor"] = perPaint / floor;
 }
 

@@ -29,6 +29,15 @@ void Surface::Fill(const Rect& area, Colour c) {
     for (int y = r.top; y < r.bottom; ++y, p += stride) *p = pixel;
     return;
   }
+  if (width <= 4) {  // a bar or a pen's square: a few pixels a row, no call a row
+    for (int y = r.top; y < r.bottom; ++y, p += stride) {
+      p[0] = pixel;
+      p[1] = pixel;
+      if (width > 2) p[2] = pixel;
+      if (width > 3) p[3] = pixel;
+    }
+    return;
+  }
   for (int y = r.top; y < r.bottom; ++y, p += stride) FillRun(p, width, pixel);
 }
 
