@@ -175,11 +175,12 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     return;
   }
 
-  // A wide (hence solid) pen on a steep line, stepping down the rows. The squares stamped at
-  // the steps cover, in each row, one run from the leftmost to the rightmost square over it
-  // (the minor offset moves at most a pixel a step, less than the pen is wide): one fill a row
-  // instead of a square a step. Flat lines stamp their squares, which are rows already.
-  if (w > 1 && !xMajor) {
+  // A wide (hence solid) pen on a sloped line. The squares stamped at the steps cover, in each
+  // row, one run from the leftmost to the rightmost square over it (the minor offset moves at
+  // most a pixel a step, less than the pen is wide): one fill a row instead of a square a step,
+  // where that makes fewer fills. Short segments (a trend's steps) stamp their squares.
+  const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
+  if (w > 1 && !xMajor && steps > w) {  // steep: one row per step
     // Step i covers the rows major0 + majorSign * i - Before .. + After, so the row k steps
     // from the start is covered by the steps k - a .. k + b.
     const std::int64_t a = majorSign > 0 ? After(w) : Before(w);
@@ -213,7 +214,35 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     }
     return;
   }
+  if (w > 1 && xMajor && maxOffset + w < steps) {
+    // Flat: the steps whose squares reach a row are a run found by division. The first step
+    // whose minor offset is at least q:
+    auto firstStepAt = [&](std::int64_t q) -> std::int64_t {
+      if (q <= 0) return 0;
+      return (2 * steps * q - steps + 2 * minorSteps - 1) / (2 * minorSteps);
+    };
+    const std::int64_t lowest = minor0 + std::min<std::int64_t>(0, minorSign * maxOffset);
+    const std::int64_t highest = minor0 + std::max<std::int64_t>(0, minorSign * maxOffset);
+    const std::int64_t yFirst = std::max<std::int64_t>(lowest - Before(w), clip_.top);
+    const std::int64_t yLast = std::min<std::int64_t>(highest + After(w), clip_.bottom - 1);
+    for (std::int64_t y = yFirst; y <= yLast; ++y) {
+      // Row y lies under the squares of the steps whose minor is y - After .. y + Before.
+      std::int64_t qFrom = minorSign > 0 ? y - After(w) - minor0 : minor0 - y - Before(w);
+      std::int64_t qTo = minorSign > 0 ? y + Before(w) - minor0 : minor0 - y + After(w);
+      qFrom = std::max<std::int64_t>(qFrom, 0);
+      qTo = std::min(qTo, maxOffset);
+      if (qFrom > qTo) continue;
+      const std::int64_t iFrom = firstStepAt(qFrom);
+      const std::int64_t iTo = std::min(firstStepAt(qTo + 1) - 1, steps - 1);
+      const std::int64_t majorA = major0 + majorSign * iFrom, majorB = major0 + majorSign * iTo;
+      const Rect r = ClippedRect(std::min(majorA, majorB) - Before(w), y,
+                                 std::max(majorA, majorB) + After(w), y, clip_);
+      if (!r.Empty()) target_->Fill(r, colour);
+    }
+    return;
+  }
 
+  // Step by step: a pixel, or the pen's square.
   MinorOffset minorOffset(first, minorSteps, steps);
   const std::int64_t minorClipLo = (xMajor ? clip_.top : clip_.left) - After(w);
   const std::int64_t minorClipHi = (xMajor ? clip_.bottom : clip_.right) - 1 + Before(w);
