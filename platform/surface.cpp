@@ -41,6 +41,13 @@ void Surface::Fill(const Rect& area, Colour c) {
   for (int y = r.top; y < r.bottom; ++y, p += stride) FillRun(p, width, pixel);
 }
 
+void Surface::Reshape(int width, int height, Colour fill) {
+  width_ = width;
+  height_ = height;
+  stride_ = StrideFor(width);
+  pixels_.assign(static_cast<std::size_t>(stride_) * height, PixelOf(fill));
+}
+
 void Surface::Blit(const Surface& source, Rect from, int x, int y) {
   from = from.Intersect(source.Bounds());
   // Where `from` lands, cut to this surface; then the source part that lands there.

@@ -43,6 +43,9 @@ class Surface {
     Row(y)[x] = PixelOf(c);
   }
   void Fill(const Rect& area, Colour c);
+  // Makes this a width x height surface filled with `fill`, in the memory it already holds
+  // when that is enough: a window that gains a menu bar keeps its client's pixels' memory.
+  void Reshape(int width, int height, Colour fill);
   // Copies source's rectangle `from` so that its top left lands at (x, y); clipped to both.
   void Blit(const Surface& source, Rect from, int x, int y);
 
