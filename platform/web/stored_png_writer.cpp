@@ -1,13 +1,14 @@
-// The browser build's WritePng: the same 8-bit RGB PNG as the desktop's, with its image data in
+// The browser build's EncodePng and WritePng: the same pictures as the desktop's (4-bit palette
+// up to 16 colours, in order of first appearance, 8-bit RGB otherwise), with the image data in
 // stored (uncompressed) deflate blocks, so the page needs no libpng or zlib. Shots in the page
 // are read back by tests, never shipped, so their size does not matter.
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <string_view>
 #include <vector>
 
+#include "base/output_file.h"
 #include "platform/png_writer.h"
 
 namespace lumora {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::size_t kMaxStoredBlock = 65535;
 constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kColourTypePalette = 3;
+constexpr std::size_t kMaxPaletteColours = 16;
 constexpr std::uint8_t kNoFilter = 0;
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
@@ -74,37 +77,71 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
   return out;
 }
 
+// The surface's colours in order of first appearance, or nothing when there are more than 16.
+std::vector<std::uint32_t> SmallPalette(const Surface& surface) {
+  std::vector<std::uint32_t> palette;
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      if (std::find(palette.begin(), palette.end(), row[x]) != palette.end()) continue;
+      if (palette.size() == kMaxPaletteColours) return {};
+      palette.push_back(row[x]);
+    }
+  }
+  return palette;
+}
+
 }  // namespace
 
-Status WritePng(const Surface& surface, const std::string& path) {
-  if (surface.Width() <= 0 || surface.Height() <= 0) {
-    return Error{"cannot write " + path + ": the picture is empty"};
-  }
+Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
+  if (surface.Width() <= 0 || surface.Height() <= 0) return Error{"the picture is empty"};
+  const std::vector<std::uint32_t> palette = SmallPalette(surface);
+  const bool indexed = !palette.empty();
   std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(surface.Height()) * (1 + surface.Width() * 3));
   for (int y = 0; y < surface.Height(); ++y) {
     raw.push_back(kNoFilter);
+    const std::uint32_t* row = surface.Row(y);
     for (int x = 0; x < surface.Width(); ++x) {
-      const Colour c = surface.At(x, y);
-      raw.insert(raw.end(), {c.r, c.g, c.b});
+      if (indexed) {
+        const auto index = static_cast<std::uint8_t>(
+            std::find(palette.begin(), palette.end(), row[x]) - palette.begin());
+        if (x % 2 == 0) {
+          raw.push_back(static_cast<std::uint8_t>(index << 4));
+        } else {
+          raw.back() |= index;
+        }
+      } else {
+        const Colour c = ColourOf(row[x]);
+        raw.insert(raw.end(), {c.r, c.g, c.b});
+      }
     }
   }
   std::vector<std::uint8_t> header;
   PutBig32(header, static_cast<std::uint32_t>(surface.Width()));
   PutBig32(header, static_cast<std::uint32_t>(surface.Height()));
-  header.insert(header.end(), {8, kColourTypeRgb, 0, 0, 0});
+  header.insert(header.end(), {static_cast<std::uint8_t>(indexed ? 4 : 8),
+                               indexed ? kColourTypePalette : kColourTypeRgb, 0, 0, 0});
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(png, "IHDR", header);
+  if (indexed) {
+    std::vector<std::uint8_t> colours;
+    for (std::uint32_t pixel : palette) {
+      const Colour c = ColourOf(pixel);
+      colours.insert(colours.end(), {c.r, c.g, c.b});
+    }
+    PutChunk(png, "PLTE", colours);
+  }
   PutChunk(png, "IDAT", StoredZlib(raw));
   PutChunk(png, "IEND", {});
+  return png;
+}
 
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                            &std::fclose);
-  if (!file || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) {
-    return Error{"cannot write " + path};
-  }
-  return Status::Ok();
+Status WritePng(const Surface& surface, const std::string& path) {
+  Result<std::vector<std::uint8_t>> bytes = EncodePng(surface);
+  if (!bytes) return Error{"Could not write " + path + ": " + bytes.message() + "."};
+  return WriteOutputFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace lumora
