@@ -238,19 +238,28 @@ test('a second tab of the site is refused while the first holds the history', as
   await context.close();
 });
 
-test('the keys reach the program: Tab and Enter press a launch button, F10 and Escape the menu', async () => {
+test('the keys reach the program: F10, arrows, Enter, Escape, Tab, Space and Alt', async () => {
   const context = await chromium.browser.createBrowserContext();
   const page = await openLumora(context, site.url);
   await page.focus('#screen');
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Enter');
-  assert.equal((await state(page)).ViewState, 1);
+  // The menu bar by keyboard: F10, down into "About", Enter chooses it.
   await page.keyboard.press('F10');
-  assert.match(await runShot(page, 'state\n').then((r) => r.output), /"ViewState":1/);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  assert.match((await state(page)).dialog?.caption ?? '', /^About/);
   await page.keyboard.press('Escape');
+  assert.equal((await state(page)).dialog, null);
+  // Tab gives the first launch button the focus, Space presses it.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Space');
+  assert.equal((await state(page)).ViewState, 1);
+  // Alt alone opens the menu bar, Escape closes it again: nothing else happens.
+  await page.keyboard.press('Alt');
   await page.keyboard.press('Escape');
   const { output } = await runShot(page, 'button 1013\nstate\n');
-  assert.equal(JSON.parse(output.trim()).ViewState, 0);
+  const after = JSON.parse(output.trim());
+  assert.equal(after.ViewState, 0);
+  assert.equal(after.dialog, null);
   await context.close();
 });
 
