@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -221,6 +221,23 @@ test('an imported file replaces the history in the page, and is there after a re
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.lumoraFirstFrame);
     assert.equal((await state(page)).DrawCount, kBuiltInDrawCount + 1);
+    await context.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the Export link downloads the history as canonical CSV', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'lumora-export-'));
+  try {
+    const context = await chromium.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: dir } });
+    const page = await openLumora(context, site.url);
+    await page.click('#export');
+    const file = path.join(dir, 'lumora-history.csv');
+    for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    const nativeDir = path.join(dir, 'native');
+    const native = execFileSync(path.join(nativeBuild, 'lumora-data'), ['export', '--data-dir', nativeDir], { encoding: 'utf8' });
+    assert.equal(readFileSync(file, 'utf8'), native);
     await context.close();
   } finally {
     rmSync(dir, { recursive: true, force: true });
