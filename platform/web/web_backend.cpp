@@ -24,7 +24,12 @@ void lumora_web_put_image(const std::uint8_t* rgba, int x, int y, int width, int
 
 namespace {
 
-constexpr int kBytesPerPixel = 4;
+// A screen pixel (0x00RRGGBB) as the four bytes R, G, B, opaque A that ImageData holds, read
+// as one little-endian word (WebAssembly memory is little-endian).
+constexpr std::uint32_t RgbaOf(std::uint32_t pixel) {
+  return 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+}
+static_assert(RgbaOf(0x00123456u) == 0xFF563412u);
 
 // What each key of the page's keydown means to the desktop; `key` is the DOM's KeyboardEvent.key.
 std::optional<KeyPress> KeyPressOf(std::string_view key, bool shift, bool chord) {
@@ -100,20 +105,14 @@ class WebSession {
     const Surface& screen = desktop_.Screen();
     const Rect changed = ChangedArea(screen, shown_);
     if (changed.Width() <= 0) return;
-    rgba_.resize(static_cast<std::size_t>(changed.Width()) * changed.Height() * kBytesPerPixel);
+    rgba_.resize(static_cast<std::size_t>(changed.Width()) * changed.Height());
     std::size_t at = 0;
     for (int y = changed.top; y < changed.bottom; ++y) {
       const std::uint32_t* row = screen.Row(y);
-      for (int x = changed.left; x < changed.right; ++x) {
-        const Colour c = ColourOf(row[x]);
-        rgba_[at++] = c.r;
-        rgba_[at++] = c.g;
-        rgba_[at++] = c.b;
-        rgba_[at++] = 0xFF;
-      }
+      for (int x = changed.left; x < changed.right; ++x) rgba_[at++] = RgbaOf(row[x]);
     }
-    lumora_web_put_image(rgba_.data(), changed.left, changed.top, changed.Width(),
-                         changed.Height());
+    lumora_web_put_image(reinterpret_cast<const std::uint8_t*>(rgba_.data()), changed.left,
+                         changed.top, changed.Width(), changed.Height());
     shown_.Blit(screen, changed, changed.left, changed.top);
   }
 
@@ -121,7 +120,7 @@ class WebSession {
   Desktop& desktop_;
   // Starts black, as the canvas does, so the first frame puts the whole screen.
   Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> rgba_;  // the changed rectangle as ImageData's bytes
   bool altAlone_ = false;
 };
 
