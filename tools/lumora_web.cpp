@@ -1,8 +1,8 @@
 // lumora in a web page: the whole program on the browser backend, its history in the browser's
 // storage. The page calls the exported functions below; main only opens the storage.
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -60,7 +60,8 @@ void StopProgram() {
 
 extern "C" {
 
-// After the storage is open. `clock` fixes the time of day (HH:MM:SS.CC) when not empty.
+// After the storage is open. `clock` fixes the time of day (HH:MM:SS.CC) when not empty: the
+// page's ?clock= does so for the tests and the screenshot, as lumora-shot's --clock does.
 void lumora_web_start(const char* clock) {
   if (const std::optional<TimeOfDay> fixed = ParseClock(clock)) {
     programClock = [time = *fixed] { return time; };

@@ -3,7 +3,6 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cassert>
@@ -97,7 +96,6 @@ class WebSession {
   }
 
   Desktop& desktop() { return desktop_; }
-  const Surface& shown() const { return shown_; }
   bool& altAlone() { return altAlone_; }
 
   // The frame web_backend.js asked for: only the rectangle that changed since the last one.
@@ -154,7 +152,6 @@ void StopWeb() {
   afterInput = nullptr;
 }
 
-const Surface* ShownScreen() { return session != nullptr ? &session->shown() : nullptr; }
 
 }  // namespace lumora
 
