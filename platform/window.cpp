@@ -39,6 +39,7 @@ void Window::Paint(Canvas&) {}
 void Window::OnCommand(int) {}
 void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
+void Window::OnDropFile(const std::string&) {}
 
 void Window::AddButton(int id, std::string caption, int x, int y, int width, int height) {
   assert(width >= 0 && height >= 0);

@@ -605,7 +605,8 @@ TEST_F(ShotScriptTest, BadLinesAreQuotedWithoutControlCharactersAndCutShort) {
   EXPECT_EQ(escapes.exitCode, kShotExitScriptError);
   EXPECT_EQ(escapes.err,
             "lumora-shot: line 1: jump?[2J?]0;title? 3: unknown command \"jump?[2J?]0;title?\"; "
-            "commands are button, menu, click, clientclick, key, close, shot, pixel, state\n");
+            "commands are button, menu, click, clientclick, key, close, drop, shot, pixel, "
+            "state\n");
 
   const ScriptRun huge = Run("key " + std::string(1 << 20, 'K') + "\n");
   EXPECT_EQ(huge.exitCode, kShotExitScriptError);
