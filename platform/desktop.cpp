@@ -74,7 +74,7 @@ struct Desktop::Impl {
 
   // Removes the dialog, then runs what its owner asked to run when it ends (which may open
   // another dialog). A dialog that goes with its owner (`end` empty) runs nothing.
-  void EndDialog(DialogBox& dialog, std::optional<DialogEnd> end) {
+  void EndDialog(DialogBox& dialog, std::optional<DialogResult> end) {
     const auto found = std::find_if(dialogs.begin(), dialogs.end(),
                                     [&](const auto& d) { return d.get() == &dialog; });
     assert(found != dialogs.end());
@@ -187,7 +187,7 @@ struct Desktop::Impl {
         if (owner != nullptr && !owner->Closing()) owner->OnCloseRequest();
         break;
       case MenuSource::DialogSystemMenu:
-        if (!dialogs.empty()) EndDialog(*dialogs.back(), DialogEnd::Cancel);
+        if (!dialogs.empty()) EndDialog(*dialogs.back(), DialogResult::Cancel);
         break;
     }
   }
@@ -318,8 +318,8 @@ void Desktop::MouseUp(int x, int y) {
   impl.press = {};
   if (!inside) return;
   if (press.dialog != nullptr) {
-    impl.EndDialog(*press.dialog, press.dialogButton == DialogButton::Ok ? DialogEnd::Ok
-                                                                         : DialogEnd::Cancel);
+    impl.EndDialog(*press.dialog, press.dialogButton == DialogButton::Ok ? DialogResult::Ok
+                                                                         : DialogResult::Cancel);
   } else if (!press.window->Closing()) {
     press.window->OnCommand(press.window->Buttons()[press.button].id);
   }
@@ -342,15 +342,15 @@ void Desktop::KeyDown(const KeyPress& key) {
     // Enter and Space press the button with the focus, Escape is Cancel; Tab and the arrows
     // move the focus between OK and Cancel.
     DialogBox& dialog = *impl.dialogs.back();
-    const DialogEnd focused =
-        dialog.Focused() == DialogButton::Ok ? DialogEnd::Ok : DialogEnd::Cancel;
+    const DialogResult focused =
+        dialog.Focused() == DialogButton::Ok ? DialogResult::Ok : DialogResult::Cancel;
     switch (key.key) {
       case Key::Enter:
       case Key::Space:
         impl.EndDialog(dialog, focused);
         break;
       case Key::Escape:
-        impl.EndDialog(dialog, DialogEnd::Cancel);
+        impl.EndDialog(dialog, DialogResult::Cancel);
         break;
       case Key::Tab:
       case Key::Left:
@@ -396,7 +396,7 @@ void Desktop::CloseRequest() {
   impl.menu.Cancel();
   impl.press = {};
   if (!impl.dialogs.empty()) {
-    impl.EndDialog(*impl.dialogs.back(), DialogEnd::Cancel);
+    impl.EndDialog(*impl.dialogs.back(), DialogResult::Cancel);
     return;
   }
   for (auto& window : impl.windows) {

@@ -30,8 +30,8 @@ struct DialogView {
 
 // How a dialog ended: OK (its button or Enter on it), or Cancel (its button, Escape, the
 // system-menu Close or the desktop's close request).
-enum class DialogEnd { Ok, Cancel };
-using DialogDone = std::function<void(DialogEnd)>;
+enum class DialogResult { Ok, Cancel };
+using DialogDone = std::function<void(DialogResult)>;
 
 class Desktop {
  public:

@@ -92,9 +92,8 @@ std::vector<StackedText> Question(const App& app, const ImportPlan& plan) {
   };
   if (plan.reading.warningCount > 0) {
     const std::size_t n = plan.reading.warningCount;
-    texts.push_back({FitText(std::to_string(n) + (n == 1 ? " warning" : " warnings") +
-                                 " (gaps in the dates): lumora-data import --dry-run lists them.",
-                             kTextWidthPixels, kNoteLines),
+    texts.push_back({std::to_string(n) + (n == 1 ? " gap" : " gaps") +
+                         " in the dates, where a draw day had no draw.",
                      kNoteLines});
   }
   if (const std::filesystem::path file = app.HistoryFile(); !file.empty()) {
@@ -122,8 +121,8 @@ void OfferImport(App& app, MainWindow& owner, const std::filesystem::path& file)
     return;
   }
   RunStacked(app, owner, kAskName, kAskCaption, Question(app, *plan), DialogButtons::OkCancel,
-             [&app, &owner, plan](DialogEnd end) {
-               if (end != DialogEnd::Ok) return;
+             [&app, &owner, plan](DialogResult end) {
+               if (end != DialogResult::Ok) return;
                if (Status replaced = app.ReplaceHistory(*plan); !replaced) {
                  ShowRefusal(app, owner, replaced.message());
                }
