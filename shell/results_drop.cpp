@@ -2,6 +2,7 @@
 // the question with OK and Cancel, and the refusal with OK.
 #include "shell/results_drop.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,10 +74,11 @@ void RunStacked(App& app, MainWindow& owner, std::string_view name, std::string_
 }
 
 void ShowRefusal(App& app, MainWindow& owner, const std::string& reason) {
+  // As tall as the reason needs, up to its limit.
+  std::string fitted = FitText(reason, kTextWidthPixels, kReasonLines);
+  const int lines = std::max(1, static_cast<int>(WrapWords(fitted, kTextWidthPixels).size()));
   RunStacked(app, owner, kRefusedName, kRefusedCaption,
-             {{std::string(kRefusedWhat), 1},
-              {FitText(reason, kTextWidthPixels, kReasonLines), kReasonLines}},
-             DialogButtons::Ok, {});
+             {{std::string(kRefusedWhat), 1}, {std::move(fitted), lines}}, DialogButtons::Ok, {});
 }
 
 std::vector<StackedText> Question(const App& app, const ImportPlan& plan) {
