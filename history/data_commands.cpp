@@ -53,6 +53,11 @@ std::string Summary(const Game& game) {
 
 }  // namespace
 
+Result<Game> ReadGame(const std::filesystem::path& dataDir) {
+  bool builtIn = false;
+  return ReadHistory(dataDir, builtIn);
+}
+
 Result<std::string> ExportHistory(const std::filesystem::path& dataDir, ExportFormat format) {
   bool builtIn = false;
   Result<Game> game = ReadHistory(dataDir, builtIn);

@@ -14,7 +14,8 @@
 
 namespace lumora {
 
-enum class Key { Tab, Enter, Space, Escape, F10, Alt, Left, Right, Up, Down, Letter };
+// Copy is the Ctrl+C chord: the active window's copy text goes to the clipboard.
+enum class Key { Tab, Enter, Space, Escape, F10, Alt, Left, Right, Up, Down, Letter, Copy };
 
 struct KeyPress {
   Key key = Key::Enter;
@@ -88,6 +89,9 @@ class Desktop {
 
   // Called when a window is minimised through its minimise box.
   std::function<void()> onMinimise;
+  // Called with the text the active window copies on Ctrl+C; the backend puts it on the
+  // clipboard. The screen does not change.
+  std::function<void(const std::string&)> onCopyText;
 
  private:
   struct Impl;

@@ -41,6 +41,8 @@ void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
 void Window::OnDropFile(const std::string&) {}
 
+std::optional<std::string> Window::CopyText() const { return std::nullopt; }
+
 void Window::AddButton(int id, std::string caption, int x, int y, int width, int height) {
   assert(width >= 0 && height >= 0);
   buttons_.push_back({id, std::move(caption), {x, y, x + width, y + height}});

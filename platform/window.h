@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ class Window {
   virtual void OnCloseRequest();
   // A file dropped on the window (its path as the file manager gave it); ignored by default.
   virtual void OnDropFile(const std::string& path);
+  // What Ctrl+C copies from this window; none copies nothing. Draws nothing.
+  virtual std::optional<std::string> CopyText() const;
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height);
   void SetMenu(const MenuResource& menu);

@@ -37,6 +37,9 @@ int RunLumora(int argc, char** argv) {
     return tool::kExitFailure;
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
+  if (const std::string notice = program.StartNotice(); !notice.empty()) {
+    std::cerr << kToolName << ": " << notice << '\n';
+  }
   return RunSdl(program.desktop(), kToolName);
 }
 

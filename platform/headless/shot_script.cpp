@@ -97,7 +97,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
     std::string_view name;
     KeyPress key;
   };
-  static const std::array<Named, 12> kNames{{
+  static const std::array<Named, 13> kNames{{
       {"Tab", {Key::Tab, 0, false}},
       {"Shift+Tab", {Key::Tab, 0, true}},
       {"Enter", {Key::Enter, 0, false}},
@@ -110,6 +110,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
       {"Up", {Key::Up, 0, false}},
       {"Down", {Key::Down, 0, false}},
       {"Esc", {Key::Escape, 0, false}},
+      {"Ctrl+C", {Key::Copy, 0, false}},
   }};
   for (const Named& named : kNames) {
     if (EqualsIgnoringCase(name, named.name)) return named.key;
@@ -162,7 +163,7 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (!key) {
       return Error{"unknown key " + Quoted(words[1]) +
                    "; keys are Tab, Shift+Tab, Enter, Space, Escape, F10, Alt, Left, Right, "
-                   "Up, Down and single letters"};
+                   "Up, Down, Ctrl+C and single letters"};
     }
     return Command(shot::KeyCommand{*key});
   }

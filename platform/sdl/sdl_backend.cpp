@@ -8,6 +8,7 @@
 #include <cassert>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace lumora {
@@ -105,6 +106,9 @@ std::optional<KeyPress> KeyPressOf(const SDL_Keysym& key) {
   }
   // Letters only on their own: Ctrl, Alt or the system key with a letter mean something else.
   const bool chord = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+  if (key.sym == SDLK_c && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
+    return KeyPress{Key::Copy, 0, false};
+  }
   if (key.sym >= SDLK_a && key.sym <= SDLK_z && !chord) {
     return KeyPress{Key::Letter, static_cast<char>('a' + (key.sym - SDLK_a)), shift};
   }
@@ -281,8 +285,11 @@ int RunSdl(Desktop& desktop, const std::string& appName, std::ostream& err) {
   // when the loop ends, since the SDL window is gone then.
   std::function<void()> previousMinimise =
       std::exchange(desktop.onMinimise, [window = sdl.window] { SDL_MinimizeWindow(window); });
+  std::function<void(const std::string&)> previousCopy = std::exchange(
+      desktop.onCopyText, [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   const bool finished = SdlLoop(desktop, sdl, scale).Run();
   desktop.onMinimise = std::move(previousMinimise);
+  desktop.onCopyText = std::move(previousCopy);
   if (!finished) {
     err << kProductName << " lost its display (" << SDL_GetError() << ").\n";
     return kSdlExitNoDisplay;
