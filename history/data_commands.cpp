@@ -1,7 +1,6 @@
 // The export, check and import commands of lumora-data.
 #include "history/data_commands.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
