@@ -570,7 +570,8 @@ void DropBackupCopy(const std::filesystem::path& file) {
   std::filesystem::remove(JournalFile(BackupCopy(file)), ignored);
 }
 
-Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char* vfs) {
+Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char* vfs,
+                      bool* diskFull = nullptr) {
   const std::filesystem::path copyFile = BackupCopy(file);
   DropBackupCopy(file);
   std::string failure;
@@ -586,6 +587,7 @@ Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char
         const int rc = sqlite3_backup_step(backupJob, -1);
         sqlite3_backup_finish(backupJob);
         if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+        if (diskFull) *diskFull = (rc & 0xFF) == SQLITE_FULL || DiskWasFull(copy->get());
       }
       if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK)
         failure = "closing failed";
@@ -756,6 +758,11 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     if (cause == EROFS) return kReadOnlyStorage;
     if (cause == EACCES || cause == EPERM) return kFolderNotWritable;
     if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) return kFolderNotWritable;
+    // SQLite could not make its log or shared memory beside the file (the folder is immutable,
+    // or may not be written): the system's own answer for the folder says why.
+    if (::access(file.parent_path().c_str(), W_OK) != 0) {
+      return errno == EROFS ? kReadOnlyStorage : kFolderNotWritable;
+    }
     return nullptr;
   };
   if (sqlite3_db_readonly(db, "main")) return readOnlyStore(ReadOnlyCause(file));
@@ -769,7 +776,9 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   // What an earlier run left in the log goes into the file.
   Checkpoint(db);
   if (stored->version != kSchemaVersion) {
-    Status kept = MakeBackupCopy(db, file, options.vfs);
+    bool noRoomForTheCopy = false;
+    Status kept = MakeBackupCopy(db, file, options.vfs, &noRoomForTheCopy);
+    if (noRoomForTheCopy) return readOnlyStore(kDiskFull);
     Status upgraded = kept ? UpgradeInPlace(db, stored->game) : kept;
     if (kept && !upgraded) DropBackupCopy(file);
     if (upgraded) {

@@ -30,6 +30,9 @@ using fixture::DrawNumber;
 constexpr int kDefaultKills = 20;
 constexpr int kFreshFolderEvery = 4;  // every fourth child starts on an empty folder
 constexpr int kLongestLifeMs = 100;
+// A child saves well under this many draws before it is killed; a history closer to the most
+// it may hold is left behind for a new one, so that no child ever runs out of room.
+constexpr int kRoomForAChild = 5000;
 
 int Kills() {
   const char* asked = std::getenv("LUMORA_CRASH_KILLS");
@@ -75,7 +78,7 @@ TEST(StoreCrashTest, EveryConfirmedSaveSurvivesAKillAtAnyMoment) {
   char pattern[] = "/tmp/lumora-crash-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path root = pattern;
-  const fs::path dir = root / "data";
+  fs::path dir = root / "data";
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> lifeUs(0, kLongestLifeMs * 1000);
@@ -124,8 +127,13 @@ TEST(StoreCrashTest, EveryConfirmedSaveSurvivesAKillAtAnyMoment) {
       ASSERT_EQ(game->draws[j], j < builtIn.size() ? builtIn[j] : DrawNumber(static_cast<int>(j)))
           << "draw " << j;
     }
+    const bool nearlyFull = static_cast<int>(game->draws.size()) > kMaxDrawCount - kRoomForAChild;
     store = Error{"closed"};
     EXPECT_EQ(QuickCheck(HistoryFile(target)), "ok");
+    if (!fresh && nearlyFull) {
+      dir = root / ("data-" + std::to_string(kill));
+      highestConfirmed = -1;
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(target)) {
       EXPECT_EQ(entry.path().filename().string().find(".new."), std::string::npos)
           << "left over: " << entry.path();

@@ -2,7 +2,10 @@
 // a real tmpfs where the test may mount one (as root), and a full disk as an injected write
 // fault where it may not. The history opens read-only, every save says why, the start leaves
 // no file behind, and the lock moves to $XDG_RUNTIME_DIR when the data folder cannot hold it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,6 +74,21 @@ void ExpectSavesRefused(HistoryStore& store, const std::string& reason) {
   EXPECT_NE(replaced.message().find("read-only"), std::string::npos) << replaced.message();
 }
 
+// Sets or clears the immutable attribute of a folder (chattr +i), where the file system and
+// the user's rights allow it.
+bool SetImmutable(const fs::path& dir, bool immutable) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
 class StoreStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +98,7 @@ class StoreStorageTest : public ::testing::Test {
   }
   void TearDown() override {
     FaultVfs::FailWrites = false;
+    SetImmutable(root_ / "data", false);
     fs::remove_all(root_);
   }
 
@@ -137,6 +156,25 @@ TEST_F(StoreStorageTest, FullDiskAtStartOpensReadOnlyAndLeavesNothingBehind) {
   EXPECT_TRUE(store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5}).ok());
 }
 
+TEST_F(StoreStorageTest, StoreOfTheFirstVersionOnAFullDiskIsShownReadOnlyAndNotUpgraded) {
+  MOUNT_OR_SKIP(disk);
+  const fs::path dir = disk->path() / "data";
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/store/schema1-history.sqlite3",
+                HistoryFile(dir));
+  disk->FillUp();
+  const std::string bytes = ReadBytes(HistoryFile(dir));
+  const std::string listing = Listing(disk->path());
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    ASSERT_TRUE(store.ok()) << store.message();
+    EXPECT_EQ(store->ReadOnlyReason(), "the disk was full when Lumora started");
+    EXPECT_EQ(store->Load()->draws.size(), 1054u);
+  }
+  EXPECT_EQ(Listing(disk->path()), listing);
+  EXPECT_EQ(ReadBytes(HistoryFile(dir)), bytes);
+}
+
 TEST_F(StoreStorageTest, FirstStartOnAFullDiskIsRefusedAndLeavesNoFile) {
   MOUNT_OR_SKIP(disk);
   disk->FillUp();
@@ -190,6 +228,36 @@ TEST_F(StoreStorageTest, ReadOnlyStorageOpensReadOnlyWithTheLockInTheRuntimeFold
   EXPECT_EQ(Listing(medium->path()), listing);
   EXPECT_EQ(ReadBytes(HistoryFile(dir)), bytes);
   ASSERT_TRUE(medium->RemountWritable());
+}
+
+TEST_F(StoreStorageTest, ImmutableFolderOpensReadOnlyWithTheLockInTheRuntimeFolder) {
+  const fs::path dir = root_ / "data";
+  const std::vector<Draw> draws = HistoryWithOneSave(dir);
+  if (!SetImmutable(dir, true)) GTEST_SKIP() << "no immutable folders here";
+  const std::string listing = Listing(dir);
+  const fs::path runtime = root_ / "runtime";
+  fs::create_directories(runtime);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = saved ? saved : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  {
+    Result<DataLock> lock = DataLock::Acquire(dir);
+    EXPECT_TRUE(lock.ok()) << lock.message();
+    EXPECT_TRUE(fs::exists(runtime / "lumora"));
+    EXPECT_TRUE(DataLock::HeldElsewhere(dir));
+    Result<HistoryStore> store = HistoryStore::Open(dir);
+    ASSERT_TRUE(store.ok()) << store.message();
+    EXPECT_EQ(store->ReadOnlyReason(), "its folder may not be written");
+    EXPECT_EQ(store->Load()->draws, draws);
+    ExpectSavesRefused(*store, "its folder may not be written");
+  }
+  if (saved) {
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  EXPECT_EQ(Listing(dir), listing);
+  EXPECT_TRUE(SetImmutable(dir, false));
 }
 
 // Where no file system can be mounted: every write fails as on a full disk from the start on.

@@ -10,6 +10,7 @@
 
 #include "history/data_commands.h"
 #include "history/history_store.h"
+#include "tests/history_fault_vfs.h"
 #include "tests/history_fixture.h"
 
 namespace lumora {
@@ -77,7 +78,10 @@ class StoreUpgradeTest : public ::testing::Test {
     original_ = root_ / "fixture.sqlite3";
     fs::copy_file(kFirstVersionStore, original_);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    FaultVfs::FailWrites = false;
+    fs::remove_all(root_);
+  }
 
   fs::path CopyOfFixture() {
     const fs::path file = HistoryFile(dir_);
@@ -148,6 +152,23 @@ TEST_F(StoreUpgradeTest, UpgradeThatCannotBeDoneIsRefusedAndLeavesTheFileAsItWas
       << store.message();
   EXPECT_NE(store.message().find("It was left as it is"), std::string::npos) << store.message();
   EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(Listing(dir_), listing) << "no backup, log or copy stays behind";
+}
+
+TEST_F(StoreUpgradeTest, UpgradeWithoutRoomOnTheDiskShowsTheOldVersionReadOnly) {
+  const fs::path file = CopyOfFixture();
+  const std::string listing = Listing(dir_);
+  StoreOptions options;
+  options.vfs = FaultVfs::Name();
+  FaultVfs::FailWrites = true;
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir_, options);
+    FaultVfs::FailWrites = false;
+    ASSERT_TRUE(store.ok()) << store.message();
+    EXPECT_EQ(store->ReadOnlyReason(), "the disk was full when Lumora started");
+    EXPECT_EQ(*store->Load(), FixtureGame());
+  }
+  EXPECT_EQ(ReadBytes(file), ReadBytes(original_));
   EXPECT_EQ(Listing(dir_), listing) << "no backup, log or copy stays behind";
 }
 
