@@ -116,8 +116,7 @@ DialogBox::DialogBox(Window& owner, const DialogResource& resource)
   ok_ = FromUnits(body_, resource.okX, resource.okY, kDialogOkWidth, kDialogOkHeight);
   if (resource.buttons == DialogButtons::OkCancel) {
     hasCancel_ = true;
-    cancel_ =
-        FromUnits(body_, resource.cancelX, resource.cancelY, kDialogOkWidth, kDialogOkHeight);
+    cancel_ = FromUnits(body_, resource.cancelX, resource.cancelY, kDialogOkWidth, kDialogOkHeight);
   }
   for (const DialogItem& item : resource.items) {
     items_.push_back({item.kind, FromUnits(body_, item.x, item.y, item.width, item.height),

@@ -36,9 +36,7 @@ class DialogBox {
   Rect OkButton() const { return ok_; }
   bool HasCancel() const { return hasCancel_; }
   Rect CancelButton() const { return cancel_; }  // empty without one
-  Rect ButtonRect(DialogButton button) const {
-    return button == DialogButton::Ok ? ok_ : cancel_;
-  }
+  Rect ButtonRect(DialogButton button) const { return button == DialogButton::Ok ? ok_ : cancel_; }
   // The button under screen pixel (x, y), if any.
   std::optional<DialogButton> ButtonAt(int x, int y) const;
   // OK holds the focus when the dialog opens; Tab moves it to Cancel and back.

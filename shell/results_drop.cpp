@@ -56,8 +56,8 @@ void RunStacked(App& app, MainWindow& owner, std::string_view name, std::string_
   DialogResource resource{name, caption, kDialogX, kDialogY, kDialogWidth, 0, {}, 0, 0};
   int y = 8;
   for (const StackedText& t : texts) {
-    resource.items.push_back({DialogItemKind::Text, kTextX, y, kTextWidth, t.lines * kLineUnits,
-                              t.text});
+    resource.items.push_back(
+        {DialogItemKind::Text, kTextX, y, kTextWidth, t.lines * kLineUnits, t.text});
     y += t.lines * kLineUnits + 4;
   }
   y += 4;
@@ -85,8 +85,8 @@ std::vector<StackedText> Question(const App& app, const ImportPlan& plan) {
   // The name only: the folder it came from is the one the user dropped it from.
   const std::string name = ShownText(plan.file.filename().string());
   std::vector<StackedText> texts{
-      {FitText("Replace the history with the " + WithThousands(plan.DrawCount()) +
-                   " draws from " + name + "?",
+      {FitText("Replace the history with the " + WithThousands(plan.DrawCount()) + " draws from " +
+                   name + "?",
                kTextWidthPixels, kQuestionLines),
        kQuestionLines},
       {"First draw: " + DrawDateText(plan.FirstDate()), 1},
@@ -100,9 +100,9 @@ std::vector<StackedText> Question(const App& app, const ImportPlan& plan) {
   }
   if (const std::filesystem::path file = app.HistoryFile(); !file.empty()) {
     const std::string backup = ShownText(BackupFile(file.parent_path()).filename().string());
-    texts.push_back({FitText("The present history is kept as " + backup + ".",
-                             kTextWidthPixels, kNoteLines),
-                     kNoteLines});
+    texts.push_back(
+        {FitText("The present history is kept as " + backup + ".", kTextWidthPixels, kNoteLines),
+         kNoteLines});
   }
   return texts;
 }

@@ -395,8 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.Press(Key::Space);
                    },
                    DialogResult::Ok},
-        AnswerCase{"Escape", [](DialogFixture& f) { f.Press(Key::Escape); },
-                   DialogResult::Cancel},
+        AnswerCase{"Escape", [](DialogFixture& f) { f.Press(Key::Escape); }, DialogResult::Cancel},
         AnswerCase{"CloseRequest", [](DialogFixture& f) { f.desktop.CloseRequest(); },
                    DialogResult::Cancel}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -419,7 +418,8 @@ TEST_F(DialogFixture, QuestionShowsCancelBesideOk) {
   int black = 0;
   const Rect cancel = box.CancelButton();
   for (int y = cancel.top + 4; y < cancel.bottom - 4; ++y) {
-    for (int x = cancel.left + 4; x < cancel.right - 4; ++x) black += screen.At(x, y) == palette::Black;
+    for (int x = cancel.left + 4; x < cancel.right - 4; ++x)
+      black += screen.At(x, y) == palette::Black;
   }
   EXPECT_GT(black, 20);
 }
@@ -467,9 +467,9 @@ TEST(FitText, BreaksLongWordsAndCutsWhatDoesNotFit) {
     std::string text;
     int maxLines;
   };
-  for (const Case& c : {Case{longText, 8}, Case{longText, 3}, Case{"short text", 1},
-                        Case{std::string(300, 'w'), 2},
-                        Case{"\xc3\xa9t\xc3\xa9 " + std::string(100, '\xc3') + "end", 2}}) {
+  for (const Case& c :
+       {Case{longText, 8}, Case{longText, 3}, Case{"short text", 1}, Case{std::string(300, 'w'), 2},
+        Case{"\xc3\xa9t\xc3\xa9 " + std::string(100, '\xc3') + "end", 2}}) {
     SCOPED_TRACE(c.text);
     const std::string fitted = FitText(c.text, width, c.maxLines);
     const auto lines = WrapWords(fitted, width);

@@ -197,8 +197,7 @@ TEST_F(ProgramTest, DroppedResultsFileThroughLumoraShot) {
 
   const ProcessRun again = Shot("button 1004\nstate\n");
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.out.find("\"SelectedDateText\":\"Saturday October  2, 2010\""),
-            std::string::npos)
+  EXPECT_NE(again.out.find("\"SelectedDateText\":\"Saturday October  2, 2010\""), std::string::npos)
       << again.out;
 }
 

@@ -125,9 +125,12 @@ TEST_P(DropCancelled, LeavesHistoryAndPicturesAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DropCancelled,
-    ::testing::Values(CancelCase{"CancelButton", [](HeadlessProgram& p) { p.Button(kDialogCancelId); }},
+    ::testing::Values(CancelCase{"CancelButton",
+                                 [](HeadlessProgram& p) { p.Button(kDialogCancelId); }},
                       CancelCase{"Escape",
-                                 [](HeadlessProgram& p) { p.driver().Key({Key::Escape, 0, false}); }},
+                                 [](HeadlessProgram& p) {
+                                   p.driver().Key({Key::Escape, 0, false});
+                                 }},
                       CancelCase{"TabToCancelThenEnter",
                                  [](HeadlessProgram& p) {
                                    p.driver().Key({Key::Tab, 0, false});
@@ -159,8 +162,8 @@ TEST_F(ResultsDropTest, OkImportsAndEveryWindowShowsTheNewGame) {
   EXPECT_EQ(program->selection().SelectedDateText, "Saturday October  2, 2010");
   program->Button(kViewChart);
   EXPECT_TRUE(program->ShowsText(51, 395, "Wednesday January  7, 2009", palette::Blue));
-  EXPECT_TRUE(program->ShowsText(51, 415, "Saturday October  2, 2010     (270 Draws)",
-                                 palette::Blue));
+  EXPECT_TRUE(
+      program->ShowsText(51, 415, "Saturday October  2, 2010     (270 Draws)", palette::Blue));
   // The frequency window counts the new game's last 260 draws: its picture differs from the
   // built-in game's.
   program->Button(1017);
@@ -224,13 +227,13 @@ TEST_P(DropRefused, ShowsTheRefusalAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DropRefused,
-    ::testing::Values(
-        RefusedCase{"NumberAbove35", kResults / "refuse_number_36.csv"},
-        RefusedCase{"AmbiguousDates", kResults / "refuse_ambiguous_dates.csv"},
-        RefusedCase{"TooFewDraws", kResults / "refuse_too_few.csv"},
-        RefusedCase{"Folder", kResults},
-        RefusedCase{"MissingWithALongName",
-                    kResults / (std::string(300, 'n') + "/" + std::string(200, 'm') + ".csv")}),
+    ::testing::Values(RefusedCase{"NumberAbove35", kResults / "refuse_number_36.csv"},
+                      RefusedCase{"AmbiguousDates", kResults / "refuse_ambiguous_dates.csv"},
+                      RefusedCase{"TooFewDraws", kResults / "refuse_too_few.csv"},
+                      RefusedCase{"Folder", kResults},
+                      RefusedCase{"MissingWithALongName",
+                                  kResults / (std::string(300, 'n') + "/" + std::string(200, 'm') +
+                                              ".csv")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the main window takes a file: with an analysis window, a dialog or a follow-on window
@@ -259,18 +262,16 @@ TEST_P(DropIgnored, WhileAnotherWindowIsOnTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DropIgnored,
-    ::testing::Values(IgnoredCase{"FrequencyAnalyzer",
-                                  [](HeadlessProgram& p) { p.Button(kFrequencyAnalyses); }},
-                      IgnoredCase{"FrequencyChart",
-                                  [](HeadlessProgram& p) {
-                                    p.Button(kFrequencyChart);
-                                    p.Button(kViewChart);
-                                  }},
-                      IgnoredCase{"AboutBox", [](HeadlessProgram& p) { p.Menu(kAbout); }},
-                      IgnoredCase{"TheQuestionItself",
-                                  [](HeadlessProgram& p) {
-                                    p.driver().DropFile(kGoodFile.string());
-                                  }}),
+    ::testing::Values(
+        IgnoredCase{"FrequencyAnalyzer", [](HeadlessProgram& p) { p.Button(kFrequencyAnalyses); }},
+        IgnoredCase{"FrequencyChart",
+                    [](HeadlessProgram& p) {
+                      p.Button(kFrequencyChart);
+                      p.Button(kViewChart);
+                    }},
+        IgnoredCase{"AboutBox", [](HeadlessProgram& p) { p.Menu(kAbout); }},
+        IgnoredCase{"TheQuestionItself",
+                    [](HeadlessProgram& p) { p.driver().DropFile(kGoodFile.string()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsDropTest, ReadOnlyHistoryRefusesWithTheStoresReason) {

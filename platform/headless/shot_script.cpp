@@ -179,8 +179,9 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (command == "close") return Command(shot::Close{});
     return Command(shot::State{});
   }
-  return Error{"unknown command " + Quoted(command) +
-               "; commands are button, menu, click, clientclick, key, close, drop, shot, pixel, state"};
+  return Error{
+      "unknown command " + Quoted(command) +
+      "; commands are button, menu, click, clientclick, key, close, drop, shot, pixel, state"};
 }
 
 namespace {

@@ -2,9 +2,9 @@
 //
 // Script rules beyond the command table: a `#` at the start of a line or after a blank starts a
 // comment; `shot` and `drop` (a file dropped on the window) take the rest of the line as their
-// file name; key names ignore case and `Shift+Tab` is Tab with Shift. Once the program has ended (its main window closed), any
-// further command is an error that names its line, exit code 2: a script that goes on after
-// `close` expects a program that is no longer there.
+// file name; key names ignore case and `Shift+Tab` is Tab with Shift. Once the program has ended
+// (its main window closed), any further command is an error that names its line, exit code 2: a
+// script that goes on after `close` expects a program that is no longer there.
 #pragma once
 
 #include <iosfwd>
