@@ -35,6 +35,8 @@ constexpr int kFrequencyChart = 1004;
 constexpr int kViewChart = 1020;
 constexpr int kAnalysisExit = 1013;
 constexpr int kAbout = 12;
+constexpr int kEnterData = 1006;
+constexpr int kStepAhead = 1022;
 
 constexpr std::string_view kAskCaption = "Import Results";
 constexpr std::string_view kRefusedCaption = "Results Not Imported";
@@ -177,6 +179,14 @@ TEST_F(ResultsDropTest, OkImportsAndEveryWindowShowsTheNewGame) {
     fresh.Button(kFrequencyAnalyses);
     EXPECT_NE(fresh.DrawingArea(), imported);
   }
+
+  // Data entry's next draw follows the new game's draw days: Monday after Saturday's last draw.
+  program->Button(kEnterData);
+  EXPECT_EQ(program->selection().SelectedDateText, "Saturday October  2, 2010");
+  program->Button(kStepAhead);
+  EXPECT_EQ(program->selection().EntryRow, 261);
+  EXPECT_EQ(program->selection().SelectedDateText, "Monday October  4, 2010");
+  program->Button(kAnalysisExit);
 
   // A restart reads the imported game.
   program.emplace(dir.path());
