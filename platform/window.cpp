@@ -23,6 +23,11 @@ Surface ClientSurfaceFor(Rect outer, WindowStyle style, bool hasMenu) {
   return Surface(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
 }
 
+void ReshapeClient(Surface& surface, Rect outer, WindowStyle style, bool hasMenu) {
+  const Rect client = frame::Client(outer, style, hasMenu);
+  surface.Reshape(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
+}
+
 }  // namespace
 
 Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyle style, Rect outer)
@@ -54,7 +59,7 @@ void Window::SetMenu(const MenuResource& menu) {
   disabled_.clear();
   if (!hadMenu) {
     // The menu bar takes its room from the client area, which is painted again in full.
-    client_ = ClientSurfaceFor(outer_, style_, true);
+    ReshapeClient(client_, outer_, style_, true);
     invalid_ = {};
     erase_ = {};
     InvalidateErasing(client_.Bounds());

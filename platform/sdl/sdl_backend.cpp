@@ -142,7 +142,7 @@ class SdlLoop {
     const Surface& screen = desktop_.Screen();
     assert(screen.Width() == kScreenWidth && screen.Height() == kScreenHeight);
     SDL_UpdateTexture(sdl_.texture, nullptr, screen.Pixels().data(),
-                      screen.Width() * kBytesPerPixel);
+                      screen.Stride() * kBytesPerPixel);
     SDL_RenderClear(sdl_.renderer);
     SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
     SDL_RenderPresent(sdl_.renderer);
