@@ -103,6 +103,28 @@ TEST_F(ResultsDropTest, QuestionNamesTheDrawsTheFileAndItsDates) {
   ExpectUnchanged();
 }
 
+// A file's name is outside text: its control characters reach no dialog.
+TEST_F(ResultsDropTest, ControlCharactersOfTheFilesNameAreShownAsQuestionMarks) {
+  TempDataDir files;
+  const fs::path named = files.path() / "week\x1b]0;x\x07.csv";
+  fs::copy_file(kGoodFile, named);
+  Drop(named);
+  const std::optional<DialogView> dialog = Dialog();
+  ASSERT_TRUE(dialog.has_value());
+  ASSERT_FALSE(dialog->texts.empty());
+  EXPECT_EQ(dialog->texts[0], "Replace the history with the 270 draws from week?]0;x?.csv?");
+
+  program->Button(kDialogCancelId);
+  Drop(files.path() / "gone\x1b[2J.csv");
+  const std::optional<DialogView> refusal = Dialog();
+  ASSERT_TRUE(refusal.has_value());
+  for (const std::string& text : refusal->texts) {
+    for (const char c : text) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << text;
+  }
+  program->Button(kDialogOkId);
+  ExpectUnchanged();
+}
+
 struct CancelCase {
   const char* name;
   std::function<void(HeadlessProgram&)> cancel;
