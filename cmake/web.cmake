@@ -118,10 +118,10 @@ target_link_options(lumora-web PRIVATE
   # An fsync of the history's files waits for IndexedDB (fd_sync in web_backend.js): the
   # program is paused there, so SQLite's commit succeeds only once the browser kept it.
   "SHELL:-s ASYNCIFY=1"
-  "SHELL:-s ASYNCIFY_IMPORTS=['fd_sync','lumora_web_sync_storage']"
+  "SHELL:-s ASYNCIFY_IMPORTS=['fd_sync']"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_lumora_web_start','_lumora_web_shot','_lumora_web_import','_lumora_web_export','_lumora_web_mouse','_lumora_web_key','_lumora_web_present']")
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_lumora_web_start','_lumora_web_shot','_lumora_web_drop','_lumora_web_export','_lumora_web_mouse','_lumora_web_key','_lumora_web_present']")
 
 add_custom_command(TARGET lumora-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html

@@ -51,10 +51,6 @@ bool StartProgram() {
   return true;
 }
 
-void StopProgram() {
-  StopWeb();
-  program.reset();
-}
 
 }  // namespace
 
@@ -82,20 +78,19 @@ char* lumora_web_shot(const char* script) {
   return ForPage(std::to_string(code) + "\n" + out.str());
 }
 
-// Imports kImportDir/fileName as lumora-data import does, the file named as the user chose it.
-// The program closes the history for it and starts again on what is there afterwards. Returns
-// "ok\n" or "refused\n", then the message.
-char* lumora_web_import(const char* fileName) {
-  StopProgram();
+// A file the page was given (dropped on it or chosen) dropped on the program's screen, as the
+// desktop window does with a file from the file manager: the main window asks, and imports it as
+// lumora-data import does. The page put it in kImportDir under its own name, which the
+// program's messages then show as the user knows it.
+char* lumora_web_drop(const char* fileName) {
+  if (!program) return ForPage("");
   std::error_code ignored;
   std::filesystem::current_path(kImportDir, ignored);
-  Result<std::string> report = ImportHistory(fileName, kBrowserDataDir);
-  // The history's commit was kept by its sync; the backup's rename is kept here.
-  if (report) KeepBrowserStorage();
-  const std::string answer =
-      report ? "ok\n" + *report : "refused\n" + report.message();
-  StartProgram();
-  return ForPage(answer);
+  program->desktop().DropFile(fileName);
+  program->desktop().Update();
+  RequestWebFrame();
+  AfterInput();
+  return ForPage("");
 }
 
 // The history as canonical CSV, or "" when it cannot be read.

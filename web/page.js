@@ -1,33 +1,32 @@
-// The page around the program: importing a dropped or chosen results file and exporting the
-// history as CSV, through the functions the program exports.
+// The page around the program: a dropped or chosen results file handed to the program, and the
+// history exported as CSV, through the functions the program exports.
 'use strict';
 var Module = {
   printErr: function(text) { console.error(text); },
 };
 
-function showImportResult(text) {
-  var dialog = document.getElementById('import-dialog');
-  document.getElementById('import-text').textContent = text;
+function showMessage(text) {
+  var dialog = document.getElementById('page-dialog');
+  document.getElementById('page-dialog-text').textContent = text;
   dialog.showModal();
 }
 
-// The same import as lumora-data import: the file is handed over whole, the program checks it
-// and replaces the history only when all of it is good. The file keeps its own name, so the messages name it as the user knows it; characters a
-// path would read otherwise are replaced.
+// A dropped or chosen file goes to the program as a file dropped on its screen: the main window
+// asks whether to import it and imports it as lumora-data import does, with the same checks and
+// messages, in its own dialogs. The file keeps its own name, so the messages name it as the
+// user knows it; characters a path would read otherwise are replaced. Only the latest file is
+// kept in the page, until the next one.
 function importFile(file) {
   var name = file.name.replace(/[^A-Za-z0-9._ -]/g, '_');
   if (name === '' || name === '.' || name === '..') name = 'results.csv';
   file.arrayBuffer().then(function(bytes) {
     var dir = '/import';
     if (!Module.FS.analyzePath(dir).exists) Module.FS.mkdir(dir);
-    Module.FS.writeFile(dir + '/' + name, new Uint8Array(bytes));
-    return Module.lumoraRun('lumora_web_import', [name]).then(function(answer) {
-      Module.FS.unlink(dir + '/' + name);
-      var newline = answer.indexOf('\n');
-      var ok = answer.slice(0, newline) === 'ok';
-      var message = answer.slice(newline + 1);
-      showImportResult(ok ? 'Imported ' + name + '. ' + message : 'Not imported: ' + message);
+    Module.FS.readdir(dir).forEach(function(old) {
+      if (old !== '.' && old !== '..') Module.FS.unlink(dir + '/' + old);
     });
+    Module.FS.writeFile(dir + '/' + name, new Uint8Array(bytes));
+    return Module.lumoraRun('lumora_web_drop', [name]);
   });
 }
 
@@ -49,7 +48,7 @@ document.getElementById('export').addEventListener('click', function(e) {
   e.preventDefault();
   Module.lumoraRun('lumora_web_export').then(function(csv) {
     if (csv === '') {
-      showImportResult('The history could not be read for export.');
+      showMessage('The history could not be read for export.');
       return;
     }
     var link = document.createElement('a');

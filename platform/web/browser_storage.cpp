@@ -4,15 +4,12 @@
 extern "C" {
 // web_backend.js
 void lumora_web_open_storage(const char* dir);
-int lumora_web_sync_storage();
 void lumora_web_message(const char* text);
 }
 
 namespace lumora {
 
 void OpenBrowserStorage() { lumora_web_open_storage(kBrowserDataDir); }
-
-bool KeepBrowserStorage() { return lumora_web_sync_storage() != 0; }
 
 void ShowPageMessage(const std::string& text) { lumora_web_message(text.c_str()); }
 

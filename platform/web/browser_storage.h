@@ -10,15 +10,11 @@ namespace lumora {
 inline constexpr const char* kBrowserDataDir = "/data";
 
 // Takes the site's lock and fills kBrowserDataDir from IndexedDB, then calls the program's
-// exported lumora_web_start. Another tab holding the lock, or storage the browser refuses, is
+// exported lumora_web_start. From then on every fsync of a file there returns only once the
+// browser has written the folder to IndexedDB (web_backend.js), so SQLite's commits wait for it
+// and fail when the browser refuses. Another tab holding the lock, or storage the browser refuses, is
 // shown on the page and the program does not start.
 void OpenBrowserStorage();
-
-// Copies the changed files of kBrowserDataDir to IndexedDB and waits until the browser has
-// written them; false when it refused (the page then says so, and no later copy is made). Every
-// fsync of a file there does the same (web_backend.js), so SQLite's commits wait for it; a
-// caller needs this only for what no fsync covers, such as the rename of a backup.
-bool KeepBrowserStorage();
 
 // A line on the page under the canvas, for what the program cannot show in its own screen.
 void ShowPageMessage(const std::string& text);

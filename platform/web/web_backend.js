@@ -276,18 +276,4 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
-
-  // Called after an import: the program waits here until the browser has written the data
-  // folder to IndexedDB. 1 when it confirmed the write, 0 when it refused it.
-  lumora_web_sync_storage__deps: ['$LumoraWeb', '$Asyncify'],
-  lumora_web_sync_storage: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      LumoraWeb.sync(LumoraWeb.dir, function(error) {
-        wakeUp(error ? 0 : 1);
-        // Once the program is out of its call altogether (the copy may have been answered at
-        // once, inside the call), what came meanwhile goes in.
-        Promise.resolve().then(LumoraWeb.drain);
-      });
-    });
-  },
 });

@@ -100,6 +100,16 @@ test('every gallery window is drawn in the page exactly as lumora-shot draws it'
   }
 });
 
+// Waits for the program's dialog (lumora-shot's state) and returns it.
+async function waitForDialog(page) {
+  for (let i = 0; i < 100; ++i) {
+    const { dialog } = await state(page);
+    if (dialog) return dialog;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error('no dialog opened');
+}
+
 // Screen pixel (x, y) to a point on the page, wherever and however large the canvas is shown.
 async function screenPoint(page, x, y) {
   return page.evaluate((fx, fy) => {
@@ -174,7 +184,7 @@ test('a draw the browser refuses to keep is reported not saved, and is not there
   await context.close();
 });
 
-test('a refused import shows lumora-data import\'s message and leaves the history as it was', async () => {
+test('a refused file shows lumora-data import\'s message in the program\'s dialog and leaves the history as it was', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'lumora-import-'));
   try {
     const bad = path.join(dir, 'results.csv');
@@ -192,10 +202,14 @@ test('a refused import shows lumora-data import\'s message and leaves the histor
     const before = await exportCsv();
     const input = await page.$('#file');
     await input.uploadFile(bad);
-    await page.waitForFunction(() => document.getElementById('import-dialog').open);
-    const shown = await page.$eval('#import-text', (e) => e.textContent);
-    assert.ok(shown.startsWith('Not imported: results.csv line 2:'), shown);
-    assert.ok(shown.includes(nativeMessage), `${shown}\nlacks\n${nativeMessage}`);
+    const dialog = await waitForDialog(page);
+    assert.equal(dialog.caption, 'Results Not Imported');
+    assert.equal(dialog.texts[0], 'The history was not changed.');
+    // The dialog wraps the message into lines; word for word it is lumora-data's.
+    const words = (text) => text.split(/\s+/).filter((w) => w !== '').join(' ');
+    assert.equal(words(dialog.texts[1]), words(nativeMessage));
+    const { code, output } = await runShot(page, 'button 1\n');
+    assert.equal(code, 0, output);
     assert.equal(await exportCsv(), before);
     assert.equal((await state(page)).DrawCount, kBuiltInDrawCount);
     await context.close();
@@ -204,7 +218,7 @@ test('a refused import shows lumora-data import\'s message and leaves the histor
   }
 });
 
-test('an imported file replaces the history in the page, and is there after a reload', async () => {
+test('a file given to the page is asked about, imported on OK, and there after a reload', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'lumora-import-'));
   try {
     const context = await chromium.browser.createBrowserContext();
@@ -213,10 +227,14 @@ test('an imported file replaces the history in the page, and is there after a re
     const file = path.join(dir, 'history.csv');
     writeFileSync(file, exported.trimEnd() + '\n1053,1997-02-27,1,2,3,4,5\n');
     await (await page.$('#file')).uploadFile(file);
-    await page.waitForFunction(() => document.getElementById('import-dialog').open);
-    const shown = await page.$eval('#import-text', (e) => e.textContent);
-    assert.ok(shown.startsWith('Imported history.csv.'), shown);
-    assert.equal((await state(page)).DrawCount, kBuiltInDrawCount + 1);
+    const question = await waitForDialog(page);
+    assert.equal(question.caption, 'Import Results');
+    assert.match(question.texts[0], /history\.csv/);
+    const { code, output } = await runShot(page, 'button 1\nstate\n');
+    assert.equal(code, 0, output);
+    const after = JSON.parse(output.trim());
+    assert.equal(after.dialog, null);
+    assert.equal(after.DrawCount, kBuiltInDrawCount + 1);
     await storageSettled(page);
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.lumoraFirstFrame);
