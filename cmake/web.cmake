@@ -51,7 +51,8 @@ add_library(lumora_sqlite STATIC ${sqlite_source}/sqlite3.c)
 target_include_directories(lumora_sqlite SYSTEM PUBLIC ${sqlite_source})
 # One thread, no extensions to load: the page has neither.
 target_compile_definitions(lumora_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE)
+  SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
+  SQLITE_MAX_MMAP_SIZE=0)
 target_compile_options(lumora_sqlite PRIVATE -Os -w)
 add_library(SQLite::SQLite3 ALIAS lumora_sqlite)
 
