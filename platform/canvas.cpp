@@ -165,8 +165,9 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
       return;
     }
     const std::ptrdiff_t stride = xMajor ? 1 : target_->Stride();
-    std::uint32_t* p = xMajor ? target_->Row(static_cast<int>(minor0)) + (major0 + majorSign * first)
-                              : target_->Row(static_cast<int>(major0 + majorSign * first)) + minor0;
+    std::uint32_t* p = xMajor
+                           ? target_->Row(static_cast<int>(minor0)) + (major0 + majorSign * first)
+                           : target_->Row(static_cast<int>(major0 + majorSign * first)) + minor0;
     const std::ptrdiff_t step = majorSign * stride;
     for (std::int64_t i = first; i <= last; ++i, p += step) {
       if (phase < on) *p = pixel;
@@ -187,8 +188,7 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     const std::int64_t b = majorSign > 0 ? Before(w) : After(w);
     const std::int64_t majorLo = clip_.top;
     const std::int64_t majorHi = clip_.bottom - 1;
-    const std::int64_t kFirst =
-        std::max(majorSign > 0 ? majorLo - major0 : major0 - majorHi, -b);
+    const std::int64_t kFirst = std::max(majorSign > 0 ? majorLo - major0 : major0 - majorHi, -b);
     const std::int64_t kLast =
         std::min(majorSign > 0 ? majorHi - major0 : major0 - majorLo, steps - 1 + a);
     if (kFirst > kLast) return;
@@ -255,8 +255,7 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
       if (w == 1) {
         target_->Row(static_cast<int>(y))[x] = pixel;
       } else {
-        const Rect r =
-            ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
+        const Rect r = ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
         if (!r.Empty()) target_->Fill(r, colour);
       }
     }
