@@ -70,8 +70,13 @@ struct MinorOffset {
   MinorOffset(std::int64_t i, std::int64_t minorSteps, std::int64_t steps)
       : denominator(2 * steps), increment(2 * minorSteps) {
     const std::int64_t numerator = i * increment + steps;
-    offset = numerator / denominator;
-    remainder = numerator % denominator;
+    if (numerator < denominator) {  // most lines start inside the clip: no division
+      offset = 0;
+      remainder = numerator;
+    } else {
+      offset = numerator / denominator;
+      remainder = numerator % denominator;
+    }
   }
   void Next() {
     remainder += increment;  // increment is at most denominator
@@ -180,7 +185,6 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
   // row, one run from the leftmost to the rightmost square over it (the minor offset moves at
   // most a pixel a step, less than the pen is wide): one fill a row instead of a square a step,
   // where that makes fewer fills. Short segments (a trend's steps) stamp their squares.
-  const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
   if (w > 1 && !xMajor && steps > w) {  // steep: one row per step
     // Step i covers the rows major0 + majorSign * i - Before .. + After, so the row k steps
     // from the start is covered by the steps k - a .. k + b.
@@ -214,7 +218,8 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     }
     return;
   }
-  if (w > 1 && xMajor && maxOffset + w < steps) {
+  if (w > 1 && xMajor && minorSteps + w < steps) {
+    const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
     // Flat: the steps whose squares reach a row are a run found by division. The first step
     // whose minor offset is at least q:
     auto firstStepAt = [&](std::int64_t q) -> std::int64_t {
