@@ -44,6 +44,7 @@ void Window::Paint(Canvas&) {}
 void Window::OnCommand(int) {}
 void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
+void Window::OnDropFile(const std::string&) {}
 
 std::optional<std::string> Window::CopyText() const { return std::nullopt; }
 

@@ -47,6 +47,8 @@ class Window {
   virtual void OnLeftDown(int x, int y);
   // The system-menu Close or the desktop's close request aimed at this window. Closes it.
   virtual void OnCloseRequest();
+  // A file dropped on the window (its path as the file manager gave it); ignored by default.
+  virtual void OnDropFile(const std::string& path);
   // What Ctrl+C copies from this window; none copies nothing. Draws nothing.
   virtual std::optional<std::string> CopyText() const;
 

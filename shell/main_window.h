@@ -58,6 +58,8 @@ class MainWindow : public Window {
   void OnCommand(int id) override;  // the command table
   void Paint(Canvas& canvas) override;
   void OnCloseRequest() override;
+  // A results file dropped on the main window: offered for import while ViewState is 0.
+  void OnDropFile(const std::string& path) override;
 
   App& app() const { return *app_; }
 

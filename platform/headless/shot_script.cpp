@@ -69,8 +69,11 @@ Error Usage(std::string_view command, std::string_view arguments) {
   return Error{"`" + std::string(command) + "` takes " + std::string(arguments)};
 }
 
-Result<std::optional<ShotCommand>> Command(ShotCommand command) {
-  return std::optional<ShotCommand>(std::move(command));
+// Built in place: a copy of the whole variant through a temporary trips GCC's uninitialised-use
+// warning once two of its kinds hold a string.
+template <typename Kind>
+Result<std::optional<ShotCommand>> Command(Kind command) {
+  return std::optional<ShotCommand>(std::in_place, std::in_place_type<Kind>, std::move(command));
 }
 
 // The two integers of a `click`, `clientclick` or `pixel` line.
@@ -164,10 +167,11 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     }
     return Command(shot::KeyCommand{*key});
   }
-  if (command == "shot") {
+  if (command == "shot" || command == "drop") {
     // The file name is the rest of the line, so it may hold blanks.
     const std::string_view file = Trim(text.substr(command.size()));
     if (file.empty()) return Usage(command, "a file name");
+    if (command == "drop") return Command(shot::Drop{std::string(file)});
     return Command(shot::Shot{std::string(file)});
   }
   if (command == "close" || command == "state") {
@@ -175,8 +179,9 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (command == "close") return Command(shot::Close{});
     return Command(shot::State{});
   }
-  return Error{"unknown command " + Quoted(command) +
-               "; commands are button, menu, click, clientclick, key, close, shot, pixel, state"};
+  return Error{
+      "unknown command " + Quoted(command) +
+      "; commands are button, menu, click, clientclick, key, close, drop, shot, pixel, state"};
 }
 
 namespace {
@@ -220,6 +225,10 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     }
     Outcome operator()(const shot::Close&) const {
       driver.Close();
+      return {};
+    }
+    Outcome operator()(const shot::Drop& c) const {
+      driver.DropFile(c.file);
       return {};
     }
     Outcome operator()(const shot::Shot& c) const {
