@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	$(BUILD)/lumora-bench --benchmark_counters_tabular=true
+	bench/window_bench.py $(BUILD)
 
 screenshots: build
 	docs/screenshots.sh $(BUILD)/lumora-shot

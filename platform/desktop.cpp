@@ -46,6 +46,9 @@ struct Desktop::Impl {
   Press press;
   Surface screen{kScreenWidth, kScreenHeight, kDesktopColour};
   int handlerDepth = 0;
+  // Something may have changed the picture since it was last composed; a pointer move over
+  // nothing leaves it clear, so it costs no composition.
+  bool changed = true;
 
   Window* Top() const {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -100,6 +103,7 @@ struct Desktop::Impl {
       windows[i].reset();
     }
     if (gone.empty()) return;
+    changed = true;
     for (std::size_t i = 0; i < windows.size(); ++i) {
       if (!windows[i]) continue;
       for (const auto& [index, outer] : gone) {
@@ -133,6 +137,7 @@ struct Desktop::Impl {
       window->erase_ = {};
       Canvas canvas(client, 0, 0, area);
       window->Paint(canvas);
+      changed = true;
     }
   }
 
@@ -195,7 +200,10 @@ struct Desktop::Impl {
   // Marks a handler running; closed windows go when the outermost one returns.
   class HandlerScope {
    public:
-    explicit HandlerScope(Impl& impl) : impl_(impl) { ++impl_.handlerDepth; }
+    explicit HandlerScope(Impl& impl) : impl_(impl) {
+      ++impl_.handlerDepth;
+      impl_.changed = true;  // any handler may draw
+    }
     ~HandlerScope() {
       if (--impl_.handlerDepth == 0) impl_.DestroyClosed();
     }
@@ -223,6 +231,7 @@ Window& Desktop::Open(std::unique_ptr<Window> window) {
   window->focusedButton_ = -1;
   window->InvalidateErasing(window->ClientSurface().Bounds());
   impl_->windows.push_back(std::move(window));
+  impl_->changed = true;
   return *impl_->windows.back();
 }
 
@@ -230,6 +239,7 @@ void Desktop::RunDialog(Window& owner, const DialogResource& dialog) {
   impl_->menu.Cancel();
   impl_->press = {};
   impl_->dialogs.push_back(std::make_unique<DialogBox>(owner, dialog));
+  impl_->changed = true;
 }
 
 std::optional<DialogView> Desktop::OpenDialog() const {
@@ -316,8 +326,15 @@ void Desktop::MouseUp(int x, int y) {
 
 void Desktop::MouseMove(int x, int y) {
   Impl& impl = *impl_;
-  if (impl.menu.Active()) impl.menu.MouseMove(x, y);
-  if (impl.press.Active()) impl.press.inside = impl.PressedRect().Contains(x, y);
+  if (impl.menu.Active()) {
+    impl.menu.MouseMove(x, y);
+    impl.changed = true;
+  }
+  if (impl.press.Active()) {
+    const bool inside = impl.PressedRect().Contains(x, y);
+    if (inside != impl.press.inside) impl.changed = true;
+    impl.press.inside = inside;
+  }
 }
 
 void Desktop::KeyDown(const KeyPress& key) {
@@ -433,7 +450,14 @@ std::optional<std::string> Desktop::ButtonCoveredBy(int id) const {
   return std::nullopt;
 }
 
-void Desktop::Update() {
+bool Desktop::DragsWindow(int x, int y) const {
+  const Impl& impl = *impl_;
+  if (impl.menu.Active() || !impl.dialogs.empty()) return false;
+  const Window* window = impl.Top();
+  return window != nullptr && frame::HitTest(*window, x, y) == frame::Part::Caption;
+}
+
+bool Desktop::Update() {
   Impl& impl = *impl_;
   impl.DestroyClosed();
   {
@@ -442,8 +466,15 @@ void Desktop::Update() {
     --impl.handlerDepth;
   }
   impl.DestroyClosed();
+  if (!impl.changed) return false;
   impl.Compose();
+  impl.changed = false;
+  return true;
 }
+
+const Surface& Desktop::ComposedScreen() const { return impl_->screen; }
+
+void Desktop::MarkChanged() { impl_->changed = true; }
 
 bool Desktop::Finished() const { return impl_->Top() == nullptr; }
 

@@ -64,8 +64,15 @@ class Desktop {
   // reaches instead; nullopt when the button itself is on top there.
   std::optional<std::string> ButtonCoveredBy(int id) const;
 
-  // Destroys closed windows, runs pending paints and composes the screen.
-  void Update();
+  // True where a press moves the real window on the user's desktop: the caption bar of the
+  // active window outside its boxes, while no menu or dialog is open.
+  bool DragsWindow(int x, int y) const;
+
+  // Destroys closed windows, runs pending paints and composes the screen when anything may
+  // have changed it since the last time; true when it composed.
+  bool Update();
+  // The screen as the last Update or Screen composed it.
+  const Surface& ComposedScreen() const;
   // True after the last window was destroyed.
   bool Finished() const;
 
@@ -83,6 +90,7 @@ class Desktop {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  void MarkChanged();  // a window drew outside a paint
   friend class Window;
 };
 

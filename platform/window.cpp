@@ -87,7 +87,10 @@ void Window::InvalidateErasing(Rect clientArea) {
   invalid_ = invalid_.Union(area);
 }
 
-Canvas Window::GetCanvas() { return Canvas(client_, 0, 0, client_.Bounds()); }
+Canvas Window::GetCanvas() {
+  desktop_->MarkChanged();
+  return Canvas(client_, 0, 0, client_.Bounds());
+}
 
 void Window::Close() {
   closing_ = true;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/screen_scale.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
@@ -292,6 +293,7 @@ Point Centre(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height()
 // Where the demo's buttons are on the 640 x 480 screen, asked of the same windows headless.
 struct DemoLayout {
   Point open, quit;
+  Rect quitRect;
 };
 DemoLayout LayoutOfDemo() {
   Desktop desktop;
@@ -301,7 +303,8 @@ DemoLayout LayoutOfDemo() {
   layout.open = Centre(desktop.ButtonOnScreen(kOpenButton).value());
   desktop.Open(std::make_unique<ChildWindow>(desktop, &main, -1));
   desktop.Update();
-  layout.quit = Centre(desktop.ButtonOnScreen(kQuitButton).value());
+  layout.quitRect = desktop.ButtonOnScreen(kQuitButton).value();
+  layout.quit = Centre(layout.quitRect);
   return layout;
 }
 
@@ -320,13 +323,17 @@ class SdlOnXvfbTest : public ::testing::Test {
 
   // Runs the demo program on the SDL2 backend in a child process; its commands come back
   // through a pipe.
+  // Each present writes one byte on a second pipe.
   void StartDemo() {
     int fds[2];
+    int presents[2];
     ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::pipe(presents), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
+      ::close(presents[0]);
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
       ::setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -334,19 +341,36 @@ class SdlOnXvfbTest : public ::testing::Test {
       {
         Desktop desktop;
         desktop.Open(std::make_unique<MainDemoWindow>(desktop, fds[1]));
-        code = RunSdl(desktop, "Lumora");
+        SdlOptions options;
+        options.appName = "Lumora";
+        options.onPresent = [fd = presents[1]](Rect) {
+          [[maybe_unused]] const ssize_t written = ::write(fd, "p", 1);
+        };
+        std::ostringstream err;
+        code = RunSdl(desktop, options, err);
       }
       ::_exit(code);
     }
     ::close(fds[1]);
+    ::close(presents[1]);
     reportFd_ = fds[0];
+    presentFd_ = presents[0];
     demo_ = std::make_unique<ChildProcess>(pid);
+  }
+
+  // Presents since the last call, read after a pause in which the program settles.
+  int PresentsSince() {
+    std::this_thread::sleep_for(300ms);
+    const std::string text =
+        ReadUntil(presentFd_, SteadyClock::now() + 200ms, [](const std::string&) { return false; });
+    return static_cast<int>(text.size());
   }
 
   void TearDown() override {
     demo_.reset();  // before the X server it draws on
     xvfb_.reset();
     if (reportFd_ >= 0) ::close(reportFd_);
+    if (presentFd_ >= 0) ::close(presentFd_);
   }
 
   std::string Commands() {
@@ -356,6 +380,7 @@ class SdlOnXvfbTest : public ::testing::Test {
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<ChildProcess> demo_;
   int reportFd_ = -1;
+  int presentFd_ = -1;
 };
 
 TEST_F(SdlOnXvfbTest, RealClicksAtTwoScalesReachTheButtonsAndEndTheProgram) {
@@ -374,13 +399,21 @@ TEST_F(SdlOnXvfbTest, RealClicksAtTwoScalesReachTheButtonsAndEndTheProgram) {
   ASSERT_TRUE(FindWindow(display, kChildCaption).has_value())
       << "the title did not follow the child window the click opened";
 
-  // Ctrl+Minus brings it down to scale 1.
+  // Ctrl+Minus steps down to 1.5, then to 1.
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+minus"}, display).exitCode, 0);
+  ASSERT_EQ(WaitForSize(display, *window, {960, 720}), (Size{960, 720}));
   ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+minus"}, display).exitCode, 0);
   ASSERT_EQ(WaitForSize(display, *window, {kScreenWidth, kScreenHeight}),
             (Size{kScreenWidth, kScreenHeight}));
+  // Ctrl+Plus goes back up to 1.5, where the Quit button's top left pixel is hit exactly.
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+plus"}, display).exitCode, 0);
+  ASSERT_EQ(WaitForSize(display, *window, {960, 720}), (Size{960, 720}));
+  const Rect quitRect = layout.quitRect;
+  const Rect corner = screen_scale::WindowPixelsOf(screen_scale::PictureIn({960, 720}),
+                                                   {quitRect.left, quitRect.top});
 
-  // At scale 1 the child's Quit button closes the main window, which ends the program.
-  ClickThroughX(display, *window, layout.quit.x, layout.quit.y);
+  // The child's Quit button closes the main window, which ends the program.
+  ClickThroughX(display, *window, corner.left, corner.top);
   const std::optional<int> exitCode = demo_->Wait(kWaitLimit);
   ASSERT_TRUE(exitCode.has_value()) << "the program did not end after Quit";
   EXPECT_EQ(*exitCode, kSdlExitOk);
@@ -418,6 +451,40 @@ TEST_F(SdlOnXvfbTest, KeysThroughXMoveTheFocusAndPressAButton) {
       << "Tab and Enter did not press the Open button";
   demo_.reset();
   EXPECT_EQ(Commands(), std::to_string(kOpenButton) + " ");
+}
+
+TEST_F(SdlOnXvfbTest, PresentsOnlyWhenPixelsChange) {
+  const DemoLayout layout = LayoutOfDemo();
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_EQ(WaitForSize(display, *window, {2 * kScreenWidth, 2 * kScreenHeight}),
+            (Size{2 * kScreenWidth, 2 * kScreenHeight}));
+  EXPECT_GE(PresentsSince(), 1) << "the first frame";
+
+  // Pointer moves over the client area, a key that does nothing, and an idle second.
+  for (int step = 0; step < 20; ++step) {
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", "--window", *window,
+                       std::to_string(700 + 10 * step), std::to_string(600 + 5 * step)},
+                      display)
+                  .exitCode,
+              0);
+  }
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "F5"}, display).exitCode, 0);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(PresentsSince(), 0) << "moves, a dead key and idling presented something";
+
+  // A click that opens a window presents it; moving on over the new window does not.
+  ClickThroughX(display, *window, 2 * layout.open.x, 2 * layout.open.y);
+  ASSERT_TRUE(FindWindow(display, kChildCaption).has_value());
+  const int afterClick = PresentsSince();
+  EXPECT_GE(afterClick, 1);
+  EXPECT_LE(afterClick, 3) << "press, release and the new window's paint at most";
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "30", "900"}, display)
+                .exitCode,
+            0);
+  EXPECT_EQ(PresentsSince(), 0);
 }
 
 // CPU seconds a process has used so far, from /proc.

@@ -2,7 +2,9 @@
 #include <iostream>
 #include <variant>
 
+#include "platform/bitmap.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/window_settings.h"
 #include "shell/program.h"
 
 namespace {
@@ -20,5 +22,8 @@ int main() {
     return kExitCannotStart;
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
-  return RunSdl(program.desktop(), "lumora");
+  SdlOptions window;
+  window.icon = &ResourceBitmap("LU").pixels;
+  window.settingsFile = DefaultSettingsFile();
+  return RunSdl(program.desktop(), window, std::cerr);
 }
