@@ -106,6 +106,7 @@ class Program:
                     self.presents += 1
                     if self.first_frame is None:
                         self.first_frame = time.monotonic() - self.started
+                        self.first_frame_cpu = cpu_ns(self.proc.pid) / 1e6
                         first = True
                 elif words[0] == "button":
                     self.buttons[int(words[1])] = tuple(int(v) for v in words[2:])
@@ -138,11 +139,13 @@ def main():
     rows = []
     try:
         starts = []
+        start_cpu = []
         for _ in range(STARTS):
             shutil.rmtree(os.path.join(home, "config"), ignore_errors=True)
             program = Program(harness, xvfb.display, home)
             program.pump(None)
             starts.append(program.first_frame * 1000)
+            start_cpu.append(program.first_frame_cpu)
             program.stop()
         shutil.rmtree(os.path.join(home, "config"), ignore_errors=True)
 
@@ -183,6 +186,7 @@ def main():
         rows = [
             ("start to first frame (median of %d)" % STARTS, "%.1f ms" % statistics.median(starts),
              "<= 50 ms"),
+            ("  CPU until the first frame (median)", "%.1f ms" % statistics.median(start_cpu), ""),
             ("idle, CPU per second", "%.3f ms" % idle, "0"),
             ("pointer move over nothing, CPU", "%.4f ms" % per_move, "<= 0.2 ms"),
             ("  presents during %d moves" % MOVES, str(move_presents), "0"),
@@ -196,6 +200,7 @@ def main():
         shutil.rmtree(home, ignore_errors=True)
     width = max(len(r[0]) for r in rows)
     print("\nThe desktop window (Xvfb %dx%d, XTest events, CPU of the program process)" % SCREEN)
+    print("load average when done: %.1f on %d CPUs" % (os.getloadavg()[0], os.cpu_count()))
     print("%-*s  %12s  %s" % (width, "measure", "measured", "target"))
     for name, value, target in rows:
         print("%-*s  %12s  %s" % (width, name, value, target))

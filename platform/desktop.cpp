@@ -13,6 +13,10 @@
 namespace lumora {
 
 namespace {
+// Client surfaces of destroyed windows kept for the next ones: at most two windows open at a
+// time over the main window.
+constexpr std::size_t kSpareSurfaces = 2;
+
 // Seen only where no window covers the screen.
 constexpr Colour kDesktopColour{0, 128, 128};
 
@@ -44,6 +48,7 @@ struct Desktop::Impl {
   std::vector<std::unique_ptr<DialogBox>> dialogs;
   MenuTracker menu;
   Press press;
+  std::vector<Surface> spareSurfaces;
   Surface screen{kScreenWidth, kScreenHeight, kDesktopColour};
   int handlerDepth = 0;
   // Something may have changed the picture since it was last composed; a pointer move over
@@ -100,6 +105,9 @@ struct Desktop::Impl {
       if (menu.Active() && menu.Owner() == window) menu.Cancel();
       if (press.window == window) press = {};
       gone.emplace_back(i, window->Outer());
+      if (spareSurfaces.size() < kSpareSurfaces) {
+        spareSurfaces.push_back(std::move(window->client_));
+      }
       windows[i].reset();
     }
     if (gone.empty()) return;
@@ -142,11 +150,16 @@ struct Desktop::Impl {
   }
 
   void Compose() {
-    screen.Fill(screen.Bounds(), kDesktopColour);
     std::size_t first = 0;
+    bool covered = false;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-      if (!windows[i]->Closing() && Covers(windows[i]->Outer(), screen.Bounds())) first = i;
+      if (!windows[i]->Closing() && Covers(windows[i]->Outer(), screen.Bounds())) {
+        first = i;
+        covered = true;
+      }
     }
+    // The desktop shows only where no window covers the whole screen.
+    if (!covered) screen.Fill(screen.Bounds(), kDesktopColour);
     const Window* active = dialogs.empty() ? Top() : nullptr;
     for (std::size_t i = first; i < windows.size(); ++i) {
       const Window& window = *windows[i];
@@ -475,6 +488,13 @@ bool Desktop::Update() {
 const Surface& Desktop::ComposedScreen() const { return impl_->screen; }
 
 void Desktop::MarkChanged() { impl_->changed = true; }
+
+Surface Desktop::TakeSurface() {
+  if (impl_->spareSurfaces.empty()) return Surface();
+  Surface surface = std::move(impl_->spareSurfaces.back());
+  impl_->spareSurfaces.pop_back();
+  return surface;
+}
 
 bool Desktop::Finished() const { return impl_->Top() == nullptr; }
 

@@ -91,6 +91,9 @@ class Desktop {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   void MarkChanged();  // a window drew outside a paint
+  // The pixels of a destroyed window for a new one, so that opening a window takes no fresh
+  // memory from the system; an empty surface when none is kept.
+  Surface TakeSurface();
   friend class Window;
 };
 

@@ -90,19 +90,48 @@ void PictureScaler::DrawAll(const Surface& screen, PixelTarget target) const {
   Draw(screen, screen.Bounds(), target);
 }
 
+namespace {
+// One screen row grown `Scale` times into a window row; the window rectangle of a whole scale
+// starts and ends on screen pixel edges.
+template <int Scale>
+void GrowRow(const std::uint32_t* source, int count, std::uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t pixel = source[i];
+    for (int k = 0; k < Scale; ++k) *out++ = pixel;
+  }
+}
+
+void GrowRow(const std::uint32_t* source, int count, int scale, std::uint32_t* out) {
+  switch (scale) {
+    case 1:
+      std::memcpy(out, source, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+      break;
+    case 2:
+      GrowRow<2>(source, count, out);
+      break;
+    case 3:
+      GrowRow<3>(source, count, out);
+      break;
+    default:
+      for (int i = 0; i < count; ++i) out = std::fill_n(out, scale, source[i]);
+      break;
+  }
+}
+}  // namespace
+
 void PictureScaler::DrawWhole(const Surface& screen, Rect window, PixelTarget target) const {
   const int s = wholeScale_;
+  assert((window.left - picture_.left) % s == 0 && (window.right - picture_.left) % s == 0);
+  const int first = (window.left - picture_.left) / s;
+  const int count = window.Width() / s;
+  const std::size_t bytes = static_cast<std::size_t>(window.Width()) * sizeof(std::uint32_t);
   // Window rows of one screen row are the same: draw the first, copy it to the others.
   int y = window.top;
   while (y < window.bottom) {
     const int sy = (y - picture_.top) / s;
     const int rowEnd = std::min(window.bottom, picture_.top + (sy + 1) * s);
-    const std::uint32_t* source = screen.Row(sy);
     std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    for (int x = window.left; x < window.right; ++x) {
-      row[x] = source[(x - picture_.left) / s];
-    }
-    const std::size_t bytes = static_cast<std::size_t>(window.Width()) * sizeof(std::uint32_t);
+    GrowRow(screen.Row(sy) + first, count, s, row + window.left);
     for (int copy = y + 1; copy < rowEnd; ++copy) {
       std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(copy) * target.pitch + window.left,
                   row + window.left, bytes);

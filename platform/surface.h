@@ -20,6 +20,13 @@ class Surface {
       : width_(width), height_(height),
         pixels_(static_cast<std::size_t>(width) * height, PixelOf(fill)) {}
 
+  // The size and fill of a new surface, keeping the memory already held when it is enough.
+  void Reset(int width, int height, Colour fill) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * height, PixelOf(fill));
+  }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   Rect Bounds() const { return {0, 0, width_, height_}; }

@@ -18,9 +18,9 @@ bool MenuHolds(const std::vector<MenuItem>& items, int id) {
   return false;
 }
 
-Surface ClientSurfaceFor(Rect outer, WindowStyle style, bool hasMenu) {
+void ResetClientSurface(Surface& surface, Rect outer, WindowStyle style, bool hasMenu) {
   const Rect client = frame::Client(outer, style, hasMenu);
-  return Surface(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
+  surface.Reset(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
 }
 
 }  // namespace
@@ -31,7 +31,9 @@ Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyl
       caption_(std::move(caption)),
       style_(style),
       outer_(outer),
-      client_(ClientSurfaceFor(outer, style, false)) {}
+      client_(desktop.TakeSurface()) {
+  ResetClientSurface(client_, outer_, style_, false);
+}
 
 Window::~Window() = default;
 
@@ -51,7 +53,7 @@ void Window::SetMenu(const MenuResource& menu) {
   disabled_.clear();
   if (!hadMenu) {
     // The menu bar takes its room from the client area, which is painted again in full.
-    client_ = ClientSurfaceFor(outer_, style_, true);
+    ResetClientSurface(client_, outer_, style_, true);
     invalid_ = {};
     erase_ = {};
     InvalidateErasing(client_.Bounds());
