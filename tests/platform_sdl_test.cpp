@@ -1,6 +1,7 @@
 // The SDL2 window on a real X display: Xvfb started by the test, a real click through the X
 // server (xdotool) at two scales, the title following the active window, and no display.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -24,6 +26,7 @@
 #include "platform/screen_scale.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
+#include "platform/window_settings.h"
 
 namespace lumora {
 namespace {
@@ -323,8 +326,10 @@ class SdlOnXvfbTest : public ::testing::Test {
 
   // Runs the demo program on the SDL2 backend in a child process; its commands come back
   // through a pipe.
-  // Each present writes one byte on a second pipe.
-  void StartDemo() {
+  // Each present writes one byte on a second pipe. With a settings file, the program's
+  // messages go to `errFile`.
+  void StartDemo(const std::filesystem::path& settings = {},
+                 const std::filesystem::path& errFile = {}) {
     int fds[2];
     int presents[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -346,7 +351,9 @@ class SdlOnXvfbTest : public ::testing::Test {
         options.onPresent = [fd = presents[1]](Rect) {
           [[maybe_unused]] const ssize_t written = ::write(fd, "p", 1);
         };
-        std::ostringstream err;
+        options.settingsFile = settings;
+        std::ofstream err(errFile.empty() ? std::filesystem::path("/dev/null") : errFile);
+        err << std::unitbuf;  // read by the test while the program runs
         code = RunSdl(desktop, options, err);
       }
       ::_exit(code);
@@ -485,6 +492,84 @@ TEST_F(SdlOnXvfbTest, PresentsOnlyWhenPixelsChange) {
                 .exitCode,
             0);
   EXPECT_EQ(PresentsSince(), 0);
+}
+
+// A folder of the test's own, removed with it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-sdl-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    path_ = pattern;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SdlOnXvfbTest, ScaleIsRememberedAndABrokenSettingsFileIsRewritten) {
+  TempDir dir;
+  const std::filesystem::path settings = dir.path() / "lumora" / "lumora.ini";
+  const std::filesystem::path err = dir.path() / "err.txt";
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[window]\nscale=huge\n";
+  StartDemo(settings, err);
+  const std::string& display = xvfb_->display();
+  std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  // Broken: the first start's pick, one line on stderr, and a good file in its place.
+  ASSERT_EQ(WaitForSize(display, *window, {1280, 960}), (Size{1280, 960}));
+  std::this_thread::sleep_for(300ms);
+  const std::string message = FileText(err);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find(settings.string()), std::string::npos) << message;
+  const Result<WindowSettings> rewritten = LoadWindowSettings(settings);
+  ASSERT_TRUE(rewritten.ok()) << FileText(settings);
+  EXPECT_EQ(rewritten->scale, 2.0);
+
+  // Ctrl+Minus to 1.5; the next start opens at 1.5 where this one was left.
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "300", "300"}, display)
+                .exitCode,
+            0);
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+minus"}, display).exitCode, 0);
+  ASSERT_EQ(WaitForSize(display, *window, {960, 720}), (Size{960, 720}));
+  demo_.reset();
+  const Result<WindowSettings> kept = LoadWindowSettings(settings);
+  ASSERT_TRUE(kept.ok());
+  EXPECT_EQ(kept->scale, 1.5);
+  ASSERT_TRUE(kept->x.has_value() && kept->y.has_value());
+
+  StartDemo(settings, err);
+  window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(WaitForSize(display, *window, {960, 720}), (Size{960, 720}));
+}
+
+TEST_F(SdlOnXvfbTest, AResizedWindowKeepsFourByThreeAndClicksStillLand) {
+  const DemoLayout layout = LayoutOfDemo();
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_EQ(RunTool({"xdotool", "windowsize", "--sync", *window, "1000", "1000"}, display).exitCode,
+            0);
+  ASSERT_EQ(WaitForSize(display, *window, {1000, 1000}), (Size{1000, 1000}));
+  std::this_thread::sleep_for(300ms);
+  // The picture is 1000 x 750 between bars of 125 pixels: the Open button's top left pixel.
+  const Rect picture = screen_scale::PictureIn({1000, 1000});
+  ASSERT_EQ(picture, (Rect{0, 125, 1000, 875}));
+  const Rect open = screen_scale::WindowPixelsOf(picture, layout.open);
+  ClickThroughX(display, *window, open.left, open.top);
+  EXPECT_TRUE(FindWindow(display, kChildCaption).has_value());
+  demo_.reset();
+  EXPECT_EQ(Commands(), std::to_string(kOpenButton) + " ");
 }
 
 // CPU seconds a process has used so far, from /proc.
