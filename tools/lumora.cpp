@@ -17,12 +17,19 @@ int main() {
   auto started = Program::Start({DefaultDataDir(), SystemTimeOfDay});
   if (auto* error = std::get_if<StartError>(&started)) {
     // A second start while the program runs ends silently: the user already has it open.
-    if (error->failure == StartFailure::DataInUse) return kExitOk;
+    // It is brought to the front instead.
+    if (error->failure == StartFailure::DataInUse) {
+      [[maybe_unused]] const Status asked = AskToRaise(DefaultDataDir());
+      return kExitOk;
+    }
     std::cerr << "lumora: " << error->message << '\n';
     return kExitCannotStart;
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
+  // Without the socket the program runs on; a second start then only ends.
+  Result<RaiseListener> raise = RaiseListener::Listen(DefaultDataDir());
   SdlOptions window;
+  window.raise = raise ? &*raise : nullptr;
   window.icon = &ResourceBitmap("LU").pixels;
   window.settingsFile = DefaultSettingsFile();
   return RunSdl(program.desktop(), window, std::cerr);

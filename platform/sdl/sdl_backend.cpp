@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cassert>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/picture_scaler.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/screen_scale.h"
 #include "platform/window_settings.h"
 
@@ -24,6 +26,8 @@ namespace {
 namespace ss = screen_scale;
 
 constexpr const char* kProductName = "Lumora";  // how the messages name the program
+// Without the X connection to wait on, how often the raise socket is looked at.
+constexpr int kRaisePollMs = 250;
 // Window pixels along each edge that resize the borderless window instead of reaching it.
 constexpr int kResizeEdge = 3;
 
@@ -222,15 +226,15 @@ class SdlLoop {
   // True when the desktop finished; false when SDL could no longer deliver events.
   bool Run() {
     SDL_SetWindowHitTest(sdl_.window, &SdlLoop::HitTest, this);
+    displayFd_ = X11ConnectionFd(sdl_.window);
     while (true) {
       const bool composed = desktop_.Update();
       if (desktop_.Finished()) return true;
       if (composed || pendingPresent_) Present();
-      SDL_Event event;
-      // Sleeps until the next event: an idle analyser costs no CPU.
-      if (SDL_WaitEvent(&event) == 0) return false;
+      if (!Wait()) return false;
       closeSeen_ = false;
-      Handle(event);
+      if (options_.raise != nullptr && options_.raise->TakeRequests()) Raise();
+      SDL_Event event;
       while (SDL_PollEvent(&event) != 0) Handle(event);
     }
   }
@@ -238,6 +242,31 @@ class SdlLoop {
   double Scale() const { return ss::ScaleOf(presenter_.Picture()); }
 
  private:
+  // Sleeps until an event, a second start or the next timer: an idle analyser costs no CPU.
+  // On X11 one poll waits for the display and the raise socket together, without a thread.
+  bool Wait() {
+    const int timeout = -1;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    const int raiseFd = options_.raise != nullptr ? options_.raise->fd() : -1;
+    if (displayFd_ >= 0) {
+      pollfd fds[2] = {{displayFd_, POLLIN, 0}, {raiseFd, POLLIN, 0}};
+      ::poll(fds, raiseFd >= 0 ? 2 : 1, timeout);
+      return true;
+    }
+    const int wait = raiseFd < 0 ? timeout : (timeout < 0 ? kRaisePollMs : std::min(timeout, kRaisePollMs));
+    if (SDL_WaitEventTimeout(nullptr, wait) == 0 && wait < 0) return false;
+    return true;
+  }
+
+  // A second start asked for us: back from the task bar and on top of other windows.
+  void Raise() {
+    if ((SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_MINIMIZED) != 0) {
+      SDL_RestoreWindow(sdl_.window);
+    }
+    SDL_RaiseWindow(sdl_.window);
+  }
+
   void Present() {
     pendingPresent_ = false;
     const Rect shown = presenter_.Present(desktop_.ComposedScreen());
@@ -407,6 +436,7 @@ class SdlLoop {
   bool altAlone_ = false;
   bool closeSeen_ = false;
   bool pendingPresent_ = true;
+  int displayFd_ = -1;
 };
 
 std::string WindowTitle(const Desktop& desktop, const std::string& appName) {

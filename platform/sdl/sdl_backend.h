@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/raise_link.h"
 #include "platform/surface.h"
 
 namespace lumora {
@@ -25,6 +26,8 @@ struct SdlOptions {
   std::filesystem::path settingsFile;
   // Called after each present, with the window rectangle that reached the screen.
   std::function<void(Rect)> onPresent;
+  // Second starts that ask for the window to come to the front; none when null.
+  RaiseListener* raise = nullptr;
 };
 
 // Runs until the desktop has finished (its last window is destroyed) and returns kSdlExitOk.
