@@ -1,31 +1,50 @@
-# The two commands a newcomer needs: `make run` and `make test`. Both install what is missing.
+# The commands a newcomer needs: `make run`, `make test`, `make package`. Each installs what it
+# is missing, and only that (scripts/deps).
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench screenshots clean
+# A build folder made by make starts without the tests and benchmarks, so each target needs
+# only its own packages; `make test` and `make bench` switch theirs on, and they stay on.
+FRESH_BUILD_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLUMORA_TESTS=OFF -DLUMORA_BENCH=OFF)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FRESH_BUILD_FLAGS)
+
+.PHONY: all deps build run test bench package screenshots clean
 
 all: build
 
 deps:
-	@scripts/deps
+	@scripts/deps build
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/lumora
 
-test: build
+test:
+	@scripts/deps test
+	$(CONFIGURE) -DLUMORA_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@scripts/deps bench
+	$(CONFIGURE) -DLUMORA_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/lumora-bench --benchmark_counters_tabular=true
 	bench/window_bench.py $(BUILD)
+
+# The Debian package, built apart from the developer's folder: no tests or benchmarks, the
+# distribution's hardening flags, installed under /usr.
+package:
+	@scripts/deps package
+	packaging/build-package $(PACKAGE_BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 screenshots: build
 	docs/screenshots.sh $(BUILD)/lumora-shot
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(PACKAGE_BUILD)

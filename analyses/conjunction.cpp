@@ -65,8 +65,9 @@ ConjunctionResult ComputeConjunction(const YearTable& table, int period, int tes
   return result;
 }
 
-void PaintConjunction(Canvas& canvas, const ConjunctionResult& result) {
-  PaintChartArea(canvas);
+void PaintConjunction(Canvas& window, const ConjunctionResult& result) {
+  PaintChartArea(window);
+  Canvas canvas = window.Clipped(kDrawingArea);
   PaintHorizontalAxis(canvas);
   for (int n = 1; n <= kNumbers; ++n) {
     PaintNumberLabel(canvas, n, n == result.testedNumber ? palette::Yellow : palette::DarkRed);

@@ -59,8 +59,9 @@ FrequencyResult ComputeFrequency(const YearTable& table, int period) {
   return FrequencyFromCounts(counts, period);
 }
 
-void PaintFrequency(Canvas& canvas, const FrequencyResult& result) {
-  PaintChartArea(canvas);
+void PaintFrequency(Canvas& window, const FrequencyResult& result) {
+  PaintChartArea(window);
+  Canvas canvas = window.Clipped(kDrawingArea);
   PaintHorizontalAxis(canvas);
   for (int n = 1; n <= kNumbers; ++n) PaintNumberLabel(canvas, n, palette::Yellow);
   PaintVerticalAxis(canvas);

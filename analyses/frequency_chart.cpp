@@ -91,9 +91,12 @@ void PaintFrequencyChart(Canvas& canvas, const FrequencyChart& chart, std::strin
   }
   canvas.DrawText(3, kBarFoot, RightAligned(chart.Lowest, 4).View());
 
+  // The bars and guides stay inside the area a repaint redraws; the dates below it do not
+  // change while the window is open.
+  Canvas bars = canvas.Clipped(kDrawingArea);
   for (int n = kNumbers; n >= 1; --n) {
-    const int top = PaintBar(canvas, n, chart.BarHeight[n], palette::Purple);
-    if (chart.NumberCount[n] != chart.Lowest) PaintGuide(canvas, 41, top, n);
+    const int top = PaintBar(bars, n, chart.BarHeight[n], palette::Purple);
+    if (chart.NumberCount[n] != chart.Lowest) PaintGuide(bars, 41, top, n);
   }
 }
 

@@ -79,8 +79,9 @@ OverdueResult ComputeOverdue(const YearTable& table) {
   return OverdueFromCounts(CountSegments(table));
 }
 
-void PaintOverdue(Canvas& canvas, const OverdueResult& result) {
-  PaintChartArea(canvas);
+void PaintOverdue(Canvas& window, const OverdueResult& result) {
+  PaintChartArea(window);
+  Canvas canvas = window.Clipped(kDrawingArea);
   PaintHorizontalAxis(canvas);
   for (int n = 1; n <= kNumbers; ++n) PaintNumberLabel(canvas, n, palette::Yellow);
   PaintVerticalAxis(canvas);

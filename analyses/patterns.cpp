@@ -45,7 +45,8 @@ void PaintPatternsFrame(Canvas& canvas) {
   canvas.DrawText(440, 10, "Indicated Number:");
 }
 
-void PaintPatternMarks(Canvas& canvas, const YearTable& table, int indicatedNumber) {
+void PaintPatternMarks(Canvas& window, const YearTable& table, int indicatedNumber) {
+  Canvas canvas = window.Clipped(kDrawingArea);
   canvas.SetBackColour(palette::LightGrey);
   canvas.SetTextColour(palette::Yellow);
   canvas.DrawText(kIndicatedX, kIndicatedY, IndicatedNumberText(indicatedNumber).View());

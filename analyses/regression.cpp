@@ -198,8 +198,9 @@ RegressionResult ComputeRegression(const YearTable& table, int testedNumber) {
   return result;
 }
 
-void PaintRegression(Canvas& canvas, const RegressionResult& result) {
-  PaintChartArea(canvas);
+void PaintRegression(Canvas& window, const RegressionResult& result) {
+  PaintChartArea(window);
+  Canvas canvas = window.Clipped(kDrawingArea);
 
   canvas.SetTextColour(palette::DarkRed);
   canvas.DrawText(230, 375, "Frequency and Regression Chart");

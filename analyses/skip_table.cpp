@@ -2,6 +2,7 @@
 #include "analyses/skip_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string_view>
 
@@ -24,8 +25,6 @@ constexpr std::array<std::string_view, kPeriods + 1> kPeriodTitles{
     "  Draws since October 11, 1991",
 };
 constexpr std::string_view kCountWipe = "          ";  // covers the draw count of period 6
-// As wide as a three-digit count in our font, and short of the rule on the cell's right.
-constexpr std::string_view kEmptyCell = "      ";
 constexpr std::string_view kTestedNumberLabel = "Tested Number:";
 constexpr int kCountX = 200;
 constexpr int kTitleX = 240;
@@ -33,6 +32,31 @@ constexpr int kTopLineY = 7;
 
 constexpr int CellX(int column) { return 40 * column + 147; }
 constexpr int CellY(int row) { return 30 * row + 70; }
+
+// The room between the rules on either side of a column's cells: the light rules of width 2
+// cover 40 * i + 139 and the pixel after it, the heavy rule on the right covers 537..541.
+constexpr int RoomLeft(int column) { return 40 * column + 141; }
+constexpr int RoomRight(int column) { return column == 9 ? 537 : 40 * column + 179; }
+
+// Counts below 1000 stand right-aligned at CellX as three digits; a four-digit count is
+// centred in the room; a five-digit count, wider than the room at the font's advance, has its
+// digits one pixel closer, which only takes away the blank column every digit carries.
+void DrawCount(Canvas& canvas, int column, int y, int count) {
+  char text[12];
+  const int digits = std::snprintf(text, sizeof text, "%3d", count);
+  const int left = RoomLeft(column);
+  const int room = RoomRight(column) - left;
+  if (digits <= 3) {
+    canvas.DrawText(CellX(column), y, text);
+    return;
+  }
+  const int advance = canvas.TextWidth("0");
+  const int pitch = canvas.TextWidth(text) <= room ? advance : advance - 1;
+  const int width = pitch * (digits - 1) + advance;
+  assert(width <= room);
+  int x = left + (room - width) / 2;
+  for (int k = 0; k < digits; ++k, x += pitch) canvas.DrawText(x, y, {text + k, 1});
+}
 
 constexpr Colour kRuleColour = palette::Blue;
 constexpr Colour kHeavyRuleColour = palette::Red;
@@ -98,19 +122,13 @@ void PaintSkipTable(Canvas& canvas, const SkipTally& tally) {
   canvas.SetTextColour(palette::Purple);
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 10; ++column) {
-      const int x = CellX(column);
       const int y = CellY(row);
-      canvas.FillBox(x, y + 3, x + 25, y + 13, 1, palette::LightGrey);
-      // Our font's digits start two pixels into the text cell, above the wipe box, and its
-      // blanks are narrower than digits; blanks as wide as any three-digit value take the rest
-      // of an old value away before the new one is written.
-      canvas.DrawText(x, y, kEmptyCell);
+      // The whole room between the rules, one line high, so that no digit of a longer old
+      // count is left beside the new one.
+      canvas.FillBox(RoomLeft(column), y, RoomRight(column), y + kLineHeight, 0,
+                     palette::LightGrey);
       const int count = tally.SkipCount[10 * row + column];
-      if (count > 0) {
-        char text[12];
-        std::snprintf(text, sizeof text, "%3d", count);
-        canvas.DrawText(x, y, text);
-      }
+      if (count > 0) DrawCount(canvas, column, y, count);
     }
   }
 

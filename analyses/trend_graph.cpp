@@ -98,10 +98,12 @@ void PaintTrendGraph(Canvas& canvas, const TrendGraph& graph, std::string_view s
     canvas.DrawText(616, 212 + kScaleGap * j, minus);
   }
 
+  // The trend stays inside the area a repaint redraws.
+  Canvas trend = canvas.Clipped(kDrawingArea);
   int x = kTrendStartX;
   int y = kTrendStartLevel;
   for (int i = 0; i < graph.PointCount; ++i) {
-    canvas.DrawLine(x, y, x + 1, graph.Levels[i], PenStyle::Solid, kTrendWidth, palette::Red);
+    trend.DrawLine(x, y, x + 1, graph.Levels[i], PenStyle::Solid, kTrendWidth, palette::Red);
     x += 1;
     y = graph.Levels[i];
   }

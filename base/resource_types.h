@@ -1,4 +1,4 @@
-// Menus and dialogs described as data; the program's own descriptions live in resources/.
+// Menus, dialogs and pictures described as data; the program's own descriptions live in resources/.
 #pragma once
 
 #include <string_view>
@@ -38,6 +38,13 @@ struct DialogResource {
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<DialogItem> items;
   int okX = 0, okY = 0;
+};
+
+// A 16-colour picture in its text form (resources/bitmaps/README.md) with its resource name
+// ("BITMAP_1", "LU"), as the program hands it to the platform at start.
+struct BitmapText {
+  std::string_view name;
+  std::string_view text;
 };
 
 inline constexpr int kDialogUnit = 2;  // pixels per dialog unit, each way

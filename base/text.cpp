@@ -16,4 +16,8 @@ std::string ShownText(std::string_view text, std::size_t maxChars) {
   return shown;
 }
 
+std::string ShownPath(const std::filesystem::path& path) {
+  return ShownText(path.string(), kMaxShownPath);
+}
+
 }  // namespace lumora

@@ -6,8 +6,13 @@
 
 #include "platform/canvas.h"
 #include "platform/surface.h"
+#include "shell/platform_resources.h"
 
 namespace lumora {
+
+// The benchmarks draw with the program's font and pictures, given before main as the program
+// gives them at its start.
+inline const bool kBenchResourcesGiven = (GivePlatformItsResources(), true);
 
 inline constexpr int kClientWidth = 638;
 inline constexpr int kClientHeight = 440;
@@ -31,7 +36,8 @@ inline double FillBoxFloorNanoseconds() {
       for (int i = 0; i < kFillsPerBatch; ++i) {
         bench.canvas.FillBox(0, 0, kClientWidth, kClientHeight, 1, palette::Red);
       }
-      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double, std::nano> took =
+          std::chrono::steady_clock::now() - start;
       best = std::min(best, took.count() / kFillsPerBatch);
     }
     return best;

@@ -49,7 +49,7 @@ enum class Pass { Paint, Redraw };
 inline void MeasurePaint(benchmark::State& state, AnalysisView& view, AnalysisContext& context,
                          Pass pass = Pass::Paint) {
   BenchScreen bench;
-  view.Paint(bench.canvas, context);  // the font's glyphs are rendered once, before timing
+  view.Paint(bench.canvas, context);  // one paint before timing, so the caches are warm
 
   const double floor = FillBoxFloorNanoseconds();
   const auto start = std::chrono::steady_clock::now();

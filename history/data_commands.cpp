@@ -9,16 +9,16 @@
 #include "history/data_lock.h"
 #include "history/history_csv.h"
 #include "history/history_store.h"
+#include "history/results_import.h"
 
 namespace lumora {
 namespace {
 
-// Far above the largest history (32,767 lines of about 30 characters) and still cheap to read.
-constexpr std::uintmax_t kMaxImportBytes = 64u << 20;
-
 // The game of dataDir, or the built-in one when the program has not created a history there.
 Result<Game> ReadHistory(const std::filesystem::path& dataDir, bool& builtIn) {
-  builtIn = !std::filesystem::exists(HistoryFile(dataDir));
+  Result<bool> exists = HistoryExists(dataDir);
+  if (!exists) return Error{exists.message()};
+  builtIn = !*exists;
   if (builtIn) return BuiltInGame();
   StoreOptions options;
   options.readOnly = true;
@@ -53,11 +53,11 @@ std::string Summary(const Game& game) {
 
 }  // namespace
 
-Result<std::string> ExportHistory(const std::filesystem::path& dataDir) {
+Result<std::string> ExportHistory(const std::filesystem::path& dataDir, ExportFormat format) {
   bool builtIn = false;
   Result<Game> game = ReadHistory(dataDir, builtIn);
   if (!game) return Error{game.message()};
-  return FormatHistoryCsv(game->draws);
+  return format == ExportFormat::Published ? FormatPublishedCsv(*game) : FormatGameCsv(*game);
 }
 
 Result<std::string> CheckHistory(const std::filesystem::path& dataDir) {
@@ -73,40 +73,24 @@ Result<std::string> CheckHistory(const std::filesystem::path& dataDir) {
   return text;
 }
 
-Result<std::string> ImportHistory(const std::filesystem::path& csvFile,
-                                  const std::filesystem::path& dataDir) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(csvFile, error);
-  if (error) return Error{"Could not read " + csvFile.string() + ": " + error.message() + "."};
-  if (size > kMaxImportBytes) {
-    return Error{csvFile.string() + " is too large (" + std::to_string(size) +
-                 " bytes) to be a history of at most 32767 draws. Nothing was imported."};
-  }
-  // Exactly the bytes its size promised: a file that is still being written is refused, not
-  // imported in part (and not read past the limit).
-  std::ifstream in(csvFile, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.gcount() != static_cast<std::streamsize>(text.size()) ||
-      in.peek() != std::ifstream::traits_type::eof()) {
-    return Error{"Could not read " + csvFile.string() +
-                 " whole (did it change while it was read?). Nothing was imported."};
-  }
-
-  Result<std::vector<Draw>> draws = ParseHistoryCsv(text);
-  if (!draws) {
-    return Error{csvFile.string() + " " + draws.message() + ". Nothing was imported."};
+Result<std::string> ImportHistory(const std::filesystem::path& file,
+                                  const std::filesystem::path& dataDir,
+                                  const ImportOptions& options, ImportMode mode) {
+  Result<ImportPlan> plan = PlanImport(file, options);
+  if (!plan) return Error{plan.message() + " Nothing was imported."};
+  if (mode == ImportMode::DryRun) {
+    return "Would import " + std::to_string(plan->DrawCount()) + " draws from " + file.string() +
+           " (a dry run: nothing was written).\n" + PlanSummary(*plan);
   }
   Result<DataLock> lock = DataLock::Acquire(dataDir);
   if (!lock) return Error{lock.message() + " Nothing was imported."};
   Result<HistoryStore> store = HistoryStore::Open(dataDir);
   if (!store) return Error{store.message() + " Nothing was imported."};
-  const Game game = BuiltInScheduleGame(*draws);
-  if (Status replaced = store->ReplaceAll(game); !replaced) return Error{replaced.message()};
+  if (Status replaced = PerformImport(*store, *plan); !replaced) return Error{replaced.message()};
 
-  std::string report = "Imported " + std::to_string(draws->size()) + " draws from " +
-                       csvFile.string() + " into " + store->File().string() + ".\n";
-  report += Summary(game);
+  std::string report = "Imported " + std::to_string(plan->DrawCount()) + " draws from " +
+                       file.string() + " into " + store->File().string() + ".\n";
+  report += PlanSummary(*plan);
   report += "The previous history is kept as " + BackupFile(dataDir).string() + ".\n";
   return report;
 }

@@ -290,15 +290,21 @@ Result<std::vector<Draw>> ParsePublished(const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::string FormatHistoryCsv(const std::vector<Draw>& draws) {
-  std::string text(kCsvHeader);
+namespace {
+
+enum class CsvForm : std::uint8_t { Canonical, Published };
+
+std::string FormatCsv(const Game& game, CsvForm form) {
+  std::string text(form == CsvForm::Canonical ? kCsvHeader : kPublishedCsvHeader);
   text += '\n';
-  text.reserve(draws.size() * 32 + text.size());
-  for (std::size_t k = 0; k < draws.size(); ++k) {
-    text += std::to_string(k);
-    text += ',';
-    text += IsoDate(BuiltInDrawDate(static_cast<int>(k)));
-    for (std::uint8_t number : draws[k]) {
+  text.reserve(game.draws.size() * 32 + text.size());
+  for (std::size_t k = 0; k < game.draws.size(); ++k) {
+    if (form == CsvForm::Canonical) {
+      text += std::to_string(k);
+      text += ',';
+    }
+    text += IsoDate(DateOfDay(game.dates[k]));
+    for (std::uint8_t number : game.draws[k]) {
       text += ',';
       text += std::to_string(number);
     }
@@ -306,6 +312,16 @@ std::string FormatHistoryCsv(const std::vector<Draw>& draws) {
   }
   return text;
 }
+
+}  // namespace
+
+std::string FormatGameCsv(const Game& game) { return FormatCsv(game, CsvForm::Canonical); }
+
+std::string FormatHistoryCsv(const std::vector<Draw>& draws) {
+  return FormatGameCsv(BuiltInScheduleGame(draws));
+}
+
+std::string FormatPublishedCsv(const Game& game) { return FormatCsv(game, CsvForm::Published); }
 
 Result<std::vector<Draw>> ParseHistoryCsv(std::string_view text) {
   const std::vector<Line> lines = SplitLines(text);

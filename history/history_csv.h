@@ -6,15 +6,24 @@
 #include <string_view>
 #include <vector>
 
-#include "history/draw_history.h"
 #include "base/result.h"
+#include "history/draw_history.h"
+#include "history/game.h"
 
 namespace lumora {
 
 inline constexpr std::string_view kCsvHeader = "index,date,n1,n2,n3,n4,n5";
 
-// The canonical CSV: the header line, then "index,YYYY-MM-DD,n1,n2,n3,n4,n5" for every draw.
+inline constexpr std::string_view kPublishedCsvHeader = "date,n1,n2,n3,n4,n5";
+
+// The canonical CSV: the header line, then "index,YYYY-MM-DD,n1,n2,n3,n4,n5" for every draw,
+// each with its own date.
+std::string FormatGameCsv(const Game& game);
+// The draws dated by the built-in schedule, in the canonical CSV.
 std::string FormatHistoryCsv(const std::vector<Draw>& draws);
+// Results as a lottery publishes them: "date,n1,n2,n3,n4,n5", then "YYYY-MM-DD,n1,...,n5" for
+// every draw, oldest first.
+std::string FormatPublishedCsv(const Game& game);
 
 // Reads a whole history, all or nothing. Two forms are accepted:
 // - canonical: the header above, then contiguous indices from 0, each with its draw's date;

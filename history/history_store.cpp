@@ -1,10 +1,11 @@
-// The history in SQLite: creation from the built-in history, validation of every row on load,
-// one durable transaction per save, and whole replacement for an import.
+// The history in SQLite: creation from the built-in history, validation of the file and every
+// row on load, the upgrade of a store of the first schema version, one durable transaction per
+// save, whole replacement for an import, and read-only opening where nothing can be written.
 #include "history/history_store.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,48 +18,77 @@
 #include <string>
 #include <system_error>
 
+#include "base/text.h"
 #include "history/calendar.h"
 #include "history/history_csv.h"
+#include "history/store_files.h"
 #include "resources/embedded_files.h"
 
 namespace lumora {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: the draws alone, dated by the built-in schedule. 2: every draw with its date and checksum,
+// and the game's schedule and draw days.
+constexpr int kFirstSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Writes the version the file already has: a write that changes nothing.
-constexpr const char* kRewriteSchemaVersion = "PRAGMA user_version = 1";
+constexpr const char* kRewriteSchemaVersion = "PRAGMA user_version = 2";
 constexpr const char* kHistoryFileName = "history.sqlite3";
 
-// One row per draw, keyed by its 0-based index. The CHECKs keep out what no reader expects:
-// a number outside 0..35, a number twice, zeros mixed with numbers.
+// One row per draw, keyed by its 0-based index, with its date as YYYY-MM-DD and the checksum of
+// the row (DrawChecksum). The CHECKs keep out what no reader expects: a number outside 0..35, a
+// number twice, zeros mixed with numbers, a date that is no day. One row of game settings: how
+// the next draw's date follows, and the draw days (bit w for weekday w, Sunday bit 0).
 constexpr const char* kCreateSchema = R"sql(
 CREATE TABLE draws (
   draw_index INTEGER PRIMARY KEY CHECK (draw_index BETWEEN 0 AND 32766),
+  draw_date TEXT NOT NULL CHECK (length(draw_date) = 10 AND date(draw_date) IS draw_date),
   n1 INTEGER NOT NULL CHECK (n1 BETWEEN 0 AND 35),
   n2 INTEGER NOT NULL CHECK (n2 BETWEEN 0 AND 35),
   n3 INTEGER NOT NULL CHECK (n3 BETWEEN 0 AND 35),
   n4 INTEGER NOT NULL CHECK (n4 BETWEEN 0 AND 35),
   n5 INTEGER NOT NULL CHECK (n5 BETWEEN 0 AND 35),
+  checksum INTEGER NOT NULL,
   CHECK ((n1 = 0 AND n2 = 0 AND n3 = 0 AND n4 = 0 AND n5 = 0) OR
          (n1 > 0 AND n2 > 0 AND n3 > 0 AND n4 > 0 AND n5 > 0 AND
           n1 NOT IN (n2, n3, n4, n5) AND n2 NOT IN (n3, n4, n5) AND n3 NOT IN (n4, n5) AND
           n4 <> n5))
 ) STRICT;
-PRAGMA user_version = 1;
+CREATE TABLE game (
+  game_row INTEGER PRIMARY KEY CHECK (game_row = 1),
+  schedule TEXT NOT NULL CHECK (schedule IN ('built-in', 'draw-days')),
+  draw_days INTEGER NOT NULL CHECK (draw_days BETWEEN 0 AND 127),
+  checksum INTEGER NOT NULL
+) STRICT;
+PRAGMA user_version = 2;
 )sql";
 
 constexpr const char* kSelectDraws =
+    "SELECT draw_index, draw_date, n1, n2, n3, n4, n5, checksum FROM draws ORDER BY draw_index";
+constexpr const char* kSelectFirstVersionDraws =
     "SELECT draw_index, n1, n2, n3, n4, n5 FROM draws ORDER BY draw_index";
-// 1 when the draws table is STRICT and its five number columns are INTEGER NOT NULL.
+constexpr const char* kSelectGame =
+    "SELECT schedule, draw_days, checksum, (SELECT count(*) FROM game) FROM game";
+// 1 when the draws table is STRICT and its columns have the types and NOT NULL of the schema.
 constexpr const char* kDrawsTableIsStrict = R"sql(
 SELECT (SELECT "strict" FROM pragma_table_list WHERE schema = 'main' AND name = 'draws') = 1
-   AND (SELECT count(*) FROM pragma_table_info('draws')
-         WHERE name IN ('n1', 'n2', 'n3', 'n4', 'n5') AND type = 'INTEGER' AND "notnull" = 1) = 5
+   AND (SELECT count(*) FROM pragma_table_info('draws') WHERE "notnull" = 1 AND
+          ((name IN ('n1', 'n2', 'n3', 'n4', 'n5', 'checksum') AND type = 'INTEGER') OR
+           (name = 'draw_date' AND type = 'TEXT'))) = ?1
 )sql";
+constexpr int kStrictColumns = 7;
+constexpr int kFirstVersionStrictColumns = 5;
 constexpr const char* kInsertDraw =
-    "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+    "INSERT INTO draws (draw_index, draw_date, n1, n2, n3, n4, n5, checksum) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+// The date is matched, not written: a correction never moves a draw.
 constexpr const char* kUpdateDraw =
-    "UPDATE draws SET n1 = ?2, n2 = ?3, n3 = ?4, n4 = ?5, n5 = ?6 WHERE draw_index = ?1";
+    "UPDATE draws SET n1 = ?3, n2 = ?4, n3 = ?5, n4 = ?6, n5 = ?7, checksum = ?8 "
+    "WHERE draw_index = ?1 AND draw_date = ?2";
+constexpr const char* kWriteGame =
+    "INSERT OR REPLACE INTO game (game_row, schedule, draw_days, checksum) VALUES (1, ?1, ?2, ?3)";
+constexpr const char* kBuiltInScheduleName = "built-in";
+constexpr const char* kDrawDaysScheduleName = "draw-days";
 
 // Write-ahead log with synchronous=FULL: a commit is durable once its frames are synced to the
 // log, which costs one fsync per save (a rollback journal needs the journal and the database
@@ -73,6 +103,31 @@ constexpr const char* kUpdateDraw =
 constexpr const char* kWriterPragmas =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0;";
 constexpr int kBusyTimeoutMs = 5000;
+
+// Why a store that Open could not make writable is read-only.
+constexpr const char* kReadOnlyStorage = "it is on read-only storage";
+constexpr const char* kFileNotWritable = "the file may not be written";
+constexpr const char* kFolderNotWritable = "its folder may not be written";
+constexpr const char* kDiskFull = "the disk was full when Lumora started";
+constexpr const char* kOpenedForReading = "it was opened for reading only";
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a over the low `bytes` bytes of value, least significant first. Each step is a bijection
+// of the state for a given byte, so any change of one input byte changes the result.
+std::uint64_t Fnv(std::uint64_t hash, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * kFnvPrime;
+  }
+  return hash;
+}
+
+std::int64_t GameChecksum(Schedule schedule, WeekdaySet drawDays) {
+  std::uint64_t hash = Fnv(kFnvOffset, 'G', 1);  // never the checksum of a draw's bytes
+  hash = Fnv(hash, static_cast<std::uint64_t>(schedule), 1);
+  return static_cast<std::int64_t>(Fnv(hash, drawDays, 1));
+}
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -90,10 +145,13 @@ class Statement {
   bool ok() const { return rc_ == SQLITE_OK; }
   sqlite3_stmt* get() const { return stmt_; }
 
-  void BindDraw(int index, const Draw& draw) {
+  void BindDraw(int index, int day, const Draw& draw) {
     sqlite3_reset(stmt_);
+    const std::string date = IsoDate(DateOfDay(day));
     sqlite3_bind_int(stmt_, 1, index);
-    for (int i = 0; i < 5; ++i) sqlite3_bind_int(stmt_, i + 2, draw[static_cast<std::size_t>(i)]);
+    sqlite3_bind_text(stmt_, 2, date.c_str(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+    for (int i = 0; i < 5; ++i) sqlite3_bind_int(stmt_, i + 3, draw[static_cast<std::size_t>(i)]);
+    sqlite3_bind_int64(stmt_, 8, DrawChecksum(index, day, draw));
   }
 
  private:
@@ -101,7 +159,17 @@ class Statement {
   int rc_ = SQLITE_OK;
 };
 
-std::string SqliteMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+// SQLite's text of the last error, as a message may quote it.
+std::string SqliteMessage(sqlite3* db) {
+  return db ? ShownText(sqlite3_errmsg(db)) : std::string("out of memory");
+}
+
+// The last error of db was the disk (or the user's quota) running full.
+bool DiskWasFull(sqlite3* db) {
+  if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_FULL) return true;
+  const int cause = sqlite3_system_errno(db);
+  return cause == ENOSPC || cause == EDQUOT;
+}
 
 // A file name as a URI path: every byte but letters, digits and "/._~-" percent-encoded, so no
 // character of a folder name can add a parameter.
@@ -125,7 +193,7 @@ Result<DbHandle> OpenDatabase(const std::filesystem::path& file, int flags, cons
   const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, vfs);
   DbHandle db(raw);
   if (rc != SQLITE_OK) {
-    return Error{"Could not open " + file.string() + ": " + SqliteMessage(db.get()) + "."};
+    return Error{"Could not open " + ShownPath(file) + ": " + SqliteMessage(db.get()) + "."};
   }
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -133,7 +201,8 @@ Result<DbHandle> OpenDatabase(const std::filesystem::path& file, int flags, cons
 }
 
 // The file as SQLite's immutable file: read without locks, without its log, and without
-// creating anything beside it. Only right while no log or journal lies beside the file.
+// creating anything beside it. Only right while no log that holds frames, or journal, lies
+// beside the file.
 Result<DbHandle> OpenImmutable(const std::filesystem::path& file, const char* vfs) {
   sqlite3* raw = nullptr;
   const std::string uri = UriPath(file) + "?immutable=1";
@@ -141,23 +210,13 @@ Result<DbHandle> OpenImmutable(const std::filesystem::path& file, const char* vf
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
   DbHandle db(raw);
   if (rc != SQLITE_OK) {
-    return Error{"Could not open " + file.string() + ": " + SqliteMessage(db.get()) + "."};
+    return Error{"Could not open " + ShownPath(file) + ": " + SqliteMessage(db.get()) + "."};
   }
   sqlite3_extended_result_codes(db.get(), 1);
   // Read through a memory map: a start reads every page once, and copying them costs more than
   // the reading itself.
   sqlite3_exec(db.get(), "PRAGMA mmap_size = 67108864", nullptr, nullptr, nullptr);
   return db;
-}
-
-std::filesystem::path LogFile(const std::filesystem::path& file) { return file.string() + "-wal"; }
-
-// A write-ahead log or a rollback journal beside the file: committed saves may lie there, or a
-// writer may have the file open.
-bool HasLogOrJournal(const std::filesystem::path& file) {
-  std::error_code ignored;
-  return std::filesystem::exists(LogFile(file), ignored) ||
-         std::filesystem::exists(file.string() + "-journal", ignored);
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -168,55 +227,126 @@ void RollBackIfOpen(sqlite3* db) {
   if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
 }
 
-// Makes a rename or link inside dir survive a power loss.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string Refusal(const std::filesystem::path& file, const std::string& fault) {
-  return "The history " + file.string() + " cannot be used: " + fault +
+  return "The history " + ShownPath(file) + " cannot be used: " + fault +
          ". The file was left as it is; repair it, or move it away (with " +
-         file.filename().string() +
+         ShownPath(file.filename()) +
          "-wal, if there is one) and import the history with "
          "lumora-data import.";
 }
 
-// Reads every row and checks it: the schema version, indices from 0 without a gap, each draw
-// five different numbers 1..35 or five zeros, 260..32,767 draws.
-Result<Game> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
+std::string DayText(int day) { return IsoDate(DateOfDay(day)); }
+
+struct StoredHistory {
+  Game game;
+  int version = kSchemaVersion;
+};
+
+// The schema version of the file, once SQLite has checked its structure.
+Result<int> ReadVersion(sqlite3* db, const std::filesystem::path& file) {
+  int found = 0;
   {
     Statement version(db, "PRAGMA user_version");
     if (!version.ok() || sqlite3_step(version.get()) != SQLITE_ROW) {
       return Error{
           Refusal(file, "it is not a readable SQLite database (" + SqliteMessage(db) + ")")};
     }
-    const int found = sqlite3_column_int(version.get(), 0);
-    if (found > kSchemaVersion) {
-      return Error{Refusal(
-          file, "it was written by a newer Lumora (schema version " + std::to_string(found) + ")")};
-    }
-    if (found != kSchemaVersion) {
-      return Error{Refusal(
-          file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
-    }
+    found = sqlite3_column_int(version.get(), 0);
   }
-  // A STRICT table whose number columns are INTEGER NOT NULL holds nothing but whole numbers
-  // there, so the rows need no type test of their own (most of the cost of a load).
-  bool typesEnforced = false;
-  {
-    Statement strict(db, kDrawsTableIsStrict);
-    typesEnforced = strict.ok() && sqlite3_step(strict.get()) == SQLITE_ROW &&
-                    sqlite3_column_int(strict.get(), 0) == 1;
+  if (found > kSchemaVersion) {
+    return Error{"The history " + ShownPath(file) +
+                 " was written by a newer version of Lumora (schema version " +
+                 std::to_string(found) + "; this version reads versions up to " +
+                 std::to_string(kSchemaVersion) +
+                 "). It was left as it is: use it with that newer version of Lumora."};
   }
-  Statement select(db, kSelectDraws);
+  if (found < kFirstSchemaVersion) {
+    return Error{Refusal(
+        file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
+  }
+  // Every page of the file, its free list and its indexes, as SQLite itself finds them: a
+  // damaged page is refused here, before a later save would fail on it.
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) {
+    return Error{Refusal(file, "its structure cannot be checked (" + SqliteMessage(db) + ")")};
+  }
+  const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
+    return Error{Refusal(file, "its structure is damaged (SQLite finds: " +
+                                   ShownText(verdict ? verdict : "nothing") + ")")};
+  }
+  return found;
+}
+
+// A STRICT table whose columns have the schema's types holds nothing else there, so the rows
+// need no type test of their own (most of the cost of a load).
+bool TypesEnforced(sqlite3* db, int version) {
+  Statement strict(db, kDrawsTableIsStrict);
+  if (!strict.ok()) return false;
+  sqlite3_bind_int(strict.get(), 1,
+                   version == kFirstSchemaVersion ? kFirstVersionStrictColumns : kStrictColumns);
+  return sqlite3_step(strict.get()) == SQLITE_ROW && sqlite3_column_int(strict.get(), 0) == 1;
+}
+
+// The game row of a store of the current version: its schedule and draw days.
+Status ReadGameRow(sqlite3* db, const std::filesystem::path& file, Game& game) {
+  Statement select(db, kSelectGame);
+  if (!select.ok()) {
+    return Error{Refusal(file, "it has no game settings (" + SqliteMessage(db) + ")")};
+  }
+  if (sqlite3_step(select.get()) != SQLITE_ROW) {
+    return Error{Refusal(file, "its row of game settings is missing")};
+  }
+  sqlite3_stmt* row = select.get();
+  const char* schedule = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+  const sqlite3_int64 days = sqlite3_column_int64(row, 1);
+  if (sqlite3_column_int64(row, 3) != 1) {
+    return Error{Refusal(file, "it holds more than one row of game settings")};
+  }
+  if (schedule != nullptr && std::strcmp(schedule, kBuiltInScheduleName) == 0 && days == 0) {
+    game.schedule = Schedule::BuiltIn;
+  } else if (schedule != nullptr && std::strcmp(schedule, kDrawDaysScheduleName) == 0 &&
+             days > 0 && days <= kEveryWeekday) {
+    game.schedule = Schedule::DrawDays;
+  } else {
+    return Error{Refusal(file, "its game settings name no schedule of draws it knows")};
+  }
+  game.drawDays = static_cast<WeekdaySet>(days);
+  if (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+      sqlite3_column_int64(row, 2) != GameChecksum(game.schedule, game.drawDays)) {
+    return Error{Refusal(file,
+                         "its game settings do not match their checksum (a byte of the file "
+                         "was changed)")};
+  }
+  return Status::Ok();
+}
+
+// Reads every row and checks it: indices from 0 without a gap, each draw five different numbers
+// 1..35 or five zeros, 260..32,767 draws, and for the current version each date a real day
+// later than the one before (the built-in schedule's own for the built-in game) and each row's
+// checksum.
+Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
+  Result<int> version = ReadVersion(db, file);
+  if (!version) return Error{version.message()};
+  const bool dated = *version == kSchemaVersion;
+  StoredHistory stored;
+  stored.version = *version;
+  Game& game = stored.game;
+  if (dated) {
+    if (Status settings = ReadGameRow(db, file, game); !settings) return Error{settings.message()};
+  }
+  const bool typesEnforced = TypesEnforced(db, *version);
+  Statement select(db, dated ? kSelectDraws : kSelectFirstVersionDraws);
   if (!select.ok()) {
     return Error{Refusal(file, "it has no table of draws (" + SqliteMessage(db) + ")")};
   }
-  std::vector<Draw> draws;
+  // Columns of the number n1 and of the checksum in either version's select.
+  const int firstNumber = dated ? 2 : 1;
+  const int columns = dated ? 8 : 6;
+  std::vector<Draw>& draws = game.draws;
+  std::vector<std::int32_t>& dates = game.dates;
   draws.reserve(1024);
+  dates.reserve(1024);
   sqlite3_stmt* rows = select.get();
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
@@ -226,36 +356,68 @@ Result<Game> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
       return Error{Refusal(file, where() + ": more than " + std::to_string(kMaxDrawCount) +
                                      " draws, the most a history holds")};
     }
-    for (int column = 0; !typesEnforced && column < 6; ++column) {
-      if (sqlite3_column_type(rows, column) != SQLITE_INTEGER) {
+    for (int column = 0; !typesEnforced && column < columns; ++column) {
+      const int wanted = dated && column == 1 ? SQLITE_TEXT : SQLITE_INTEGER;
+      if (sqlite3_column_type(rows, column) != wanted) {
         return Error{Refusal(file, where() + ": column " + sqlite3_column_name(rows, column) +
-                                       " does not hold a whole number")};
+                                       (wanted == SQLITE_TEXT ? " does not hold a text"
+                                                              : " does not hold a whole number"))};
       }
     }
     const sqlite3_int64 index = sqlite3_column_int64(rows, 0);
     const int expected = row - 1;
     if (index != expected) {
       return Error{Refusal(file, where() + " has draw index " + std::to_string(index) + " where " +
-                                     std::to_string(expected) + " was expected: the draw of " +
-                                     IsoDate(BuiltInDrawDate(expected)) + " is missing")};
+                                     std::to_string(expected) + " was expected: draw " +
+                                     std::to_string(expected) + " is missing")};
+    }
+    int day = BuiltInDrawDay(expected);
+    if (dated) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+      const std::string_view date(text ? text : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)));
+      const std::optional<int> parsed = DayOfIsoDate(date);
+      if (!parsed) {
+        return Error{Refusal(file, where() + " (draw index " + std::to_string(index) +
+                                       ") has the date \"" + ShownText(date) +
+                                       "\", not a day written YYYY-MM-DD")};
+      }
+      day = *parsed;
     }
     std::array<sqlite3_int64, 5> values{};
     bool inRange = true;
     Draw draw{};
     for (std::size_t i = 0; i < values.size(); ++i) {
-      values[i] = sqlite3_column_int64(rows, static_cast<int>(i) + 1);
+      values[i] = sqlite3_column_int64(rows, static_cast<int>(i) + firstNumber);
       inRange = inRange && values[i] >= 0 && values[i] <= kNumbers;
       draw[i] = static_cast<std::uint8_t>(values[i]);
     }
+    const auto named = [&] {
+      return where() + " (draw index " + std::to_string(index) + ", " + DayText(day) + ")";
+    };
     if (!inRange || !IsValidDraw(draw)) {
       std::string numbers;
       for (sqlite3_int64 value : values)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(value);
-      return Error{Refusal(file, where() + " (draw index " + std::to_string(index) + ") holds " +
-                                     numbers +
+      return Error{Refusal(file, named() + " holds " + numbers +
                                      ", not five different numbers from 1 to 35 or five zeros")};
     }
+    if (dated && sqlite3_column_int64(rows, 7) != DrawChecksum(expected, day, draw)) {
+      return Error{Refusal(file, named() +
+                                     " does not match its checksum: a byte of the file was "
+                                     "changed, and the draw it holds cannot be trusted")};
+    }
+    if (!dates.empty() && day <= dates.back()) {
+      return Error{Refusal(file, named() + " is not later than the draw before it (" +
+                                     DayText(dates.back()) +
+                                     "): the dates of a history strictly increase")};
+    }
+    if (game.schedule == Schedule::BuiltIn && day != BuiltInDrawDay(expected)) {
+      return Error{Refusal(file, named() + " is not on the built-in schedule, which dates it " +
+                                     DayText(BuiltInDrawDay(expected)))};
+    }
     draws.push_back(draw);
+    dates.push_back(day);
   }
   if (rc != SQLITE_DONE) {
     return Error{Refusal(file, "reading row " + std::to_string(draws.size() + 1) + " failed (" +
@@ -266,21 +428,31 @@ Result<Game> ReadDraws(sqlite3* db, const std::filesystem::path& file) {
                                    " draws; a history holds at least " +
                                    std::to_string(kRingSize))};
   }
-  return BuiltInScheduleGame(std::move(draws));
+  if (!dated) {
+    game.schedule = Schedule::BuiltIn;
+    game.drawDays = 0;
+  }
+  return stored;
 }
 
-// Reads and checks every row through a connection that cannot write the file. With no log or
-// journal beside it, everything committed is in the file itself, and it is read as an immutable
-// file: a refused file then leaves its folder exactly as it was (SQLite's ordinary reader would
-// leave an empty log and its shared memory there). A log or journal that appeared meanwhile
-// means a writer came in between; the file is then read again through SQLite's locks.
-Result<Game> ValidateFile(const std::filesystem::path& file, const char* vfs) {
+// Reads and checks every row through a connection that cannot write the file, once the file is
+// known to be a regular one (SQLite would wait forever on a named pipe). With no log that holds
+// frames and no journal beside it, everything committed is in the file itself, and it is read
+// as an immutable file: a refused file then leaves its folder exactly as it was (SQLite's
+// ordinary reader would leave an empty log and its shared memory there), and an empty log or a
+// broken shared memory that an interrupted start left is no obstacle. A log or journal that
+// appeared meanwhile means a writer came in between; the file is then read again through
+// SQLite's locks.
+Result<StoredHistory> ValidateFile(const std::filesystem::path& file, const char* vfs) {
+  if (Status regular = CheckRegularFile(file); !regular) {
+    return Error{Refusal(file, regular.message())};
+  }
   if (!HasLogOrJournal(file)) {
     Result<DbHandle> db = OpenImmutable(file, vfs);
     if (!db) return Error{db.message()};
-    Result<Game> draws = ReadDraws(db->get(), file);
+    Result<StoredHistory> stored = ReadDraws(db->get(), file);
     db->reset();
-    if (!HasLogOrJournal(file)) return draws;
+    if (!HasLogOrJournal(file)) return stored;
   }
   Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, vfs);
   if (!reader) return Error{reader.message()};
@@ -292,26 +464,36 @@ void Checkpoint(sqlite3* db) {
   sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
-// Fills a new, empty database in one transaction.
-Status WriteNewHistory(sqlite3* db, const Game& game) {
-  const std::vector<Draw>& draws = game.draws;
-  if (!Exec(db, "BEGIN IMMEDIATE")) return Error{SqliteMessage(db)};
-  bool ok = Exec(db, kCreateSchema);
-  if (ok) {
+// Writes every draw of the game and its settings row, inside the caller's transaction, into
+// tables of the current schema.
+bool WriteGame(sqlite3* db, const Game& game) {
+  {
     Statement insert(db, kInsertDraw);
-    ok = insert.ok();
-    for (std::size_t k = 0; ok && k < draws.size(); ++k) {
-      insert.BindDraw(static_cast<int>(k), draws[k]);
-      ok = sqlite3_step(insert.get()) == SQLITE_DONE;
+    if (!insert.ok()) return false;
+    for (std::size_t k = 0; k < game.draws.size(); ++k) {
+      insert.BindDraw(static_cast<int>(k), game.dates[k], game.draws[k]);
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
     }
   }
-  if (ok) ok = Exec(db, "COMMIT");
-  if (!ok) {
-    std::string message = SqliteMessage(db);
-    RollBackIfOpen(db);
-    return Error{message};
-  }
-  return Status::Ok();
+  Statement settings(db, kWriteGame);
+  if (!settings.ok()) return false;
+  const bool builtIn = game.schedule == Schedule::BuiltIn;
+  sqlite3_bind_text(settings.get(), 1, builtIn ? kBuiltInScheduleName : kDrawDaysScheduleName, -1,
+                    SQLITE_STATIC);
+  sqlite3_bind_int(settings.get(), 2, builtIn ? 0 : game.drawDays);
+  sqlite3_bind_int64(settings.get(), 3,
+                     GameChecksum(game.schedule, builtIn ? WeekdaySet{0} : game.drawDays));
+  return sqlite3_step(settings.get()) == SQLITE_DONE;
+}
+
+// Runs `body` in one transaction; on any failure rolls back and returns SQLite's message.
+template <typename Body>
+Status InTransaction(sqlite3* db, Body body) {
+  const bool ok = Exec(db, "BEGIN IMMEDIATE") && body() && Exec(db, "COMMIT");
+  if (ok) return Status::Ok();
+  std::string message = SqliteMessage(db);
+  RollBackIfOpen(db);
+  return Error{message};
 }
 
 // Creates the database under a temporary name and links it into place, so that a crash never
@@ -319,42 +501,140 @@ Status WriteNewHistory(sqlite3* db, const Game& game) {
 Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, const char* vfs) {
   const std::filesystem::path temp =
       file.string() + ".new." + std::to_string(static_cast<long>(::getpid()));
-  std::error_code ignored;
-  std::filesystem::remove(temp, ignored);
+  const auto removeTemp = [&temp] {
+    std::error_code ignored;
+    for (const std::filesystem::path& made :
+         {temp, LogFile(temp), SharedMemoryFile(temp), JournalFile(temp)}) {
+      std::filesystem::remove(made, ignored);
+    }
+  };
+  removeTemp();
   Status written = Status::Ok();
   {
     Result<DbHandle> db = OpenDatabase(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
-    if (!db) return Error{"Could not create " + file.string() + ": " + db.message()};
-    if (!Exec(db->get(), kWriterPragmas)) {
-      written = Error{SqliteMessage(db->get())};
+    if (!db) {
+      removeTemp();
+      return Error{"Could not create " + ShownPath(file) + ": " + db.message()};
+    }
+    sqlite3* handle = db->get();
+    if (!Exec(handle, kWriterPragmas)) {
+      written = Error{SqliteMessage(handle)};
     } else {
-      written = WriteNewHistory(db->get(), game);
+      written = InTransaction(handle, [&] { return Exec(handle, kCreateSchema) && WriteGame(handle, game); });
     }
     if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
       written = Error{"closing failed"};
   }
   if (written.ok() && ::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
     // A file system without hard links: a plain rename, checked just before.
-    if (std::filesystem::exists(file) || ::rename(temp.c_str(), file.c_str()) != 0) {
+    if (NameExists(file) || ::rename(temp.c_str(), file.c_str()) != 0) {
       written = Error{std::strerror(errno)};
     }
   }
-  std::filesystem::remove(temp, ignored);
+  removeTemp();
   if (!written.ok()) {
-    return Error{"Could not create " + file.string() + ": " + written.message() + "."};
+    return Error{"Could not create " + ShownPath(file) + ": " + written.message() + "."};
   }
   SyncDirectory(file.parent_path());
   return Status::Ok();
 }
 
+// Keeps a consistent copy of the open history, made by SQLite itself, as FILE.bak; the rename
+// keeps an older .bak until the new one is complete.
+Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
+  const std::filesystem::path backup = file.string() + ".bak";
+  const std::filesystem::path backupTemp = backup.string() + ".new";
+  std::error_code ignored;
+  std::filesystem::remove(backupTemp, ignored);
+  std::string failure;
+  {
+    Result<DbHandle> copy =
+        OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!copy) {
+      failure = copy.message();
+    } else {
+      sqlite3_backup* backupJob = sqlite3_backup_init(copy->get(), "main", db, "main");
+      if (!backupJob) {
+        failure = SqliteMessage(copy->get());
+      } else {
+        const int rc = sqlite3_backup_step(backupJob, -1);
+        sqlite3_backup_finish(backupJob);
+        if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+      }
+      if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK)
+        failure = "closing failed";
+    }
+  }
+  if (failure.empty() && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
+    failure = std::strerror(errno);
+  }
+  if (!failure.empty()) {
+    std::filesystem::remove(backupTemp, ignored);
+    std::filesystem::remove(JournalFile(backupTemp), ignored);
+    return Error{"Could not keep the previous history as " + ShownPath(backup) + ": " + failure};
+  }
+  SyncDirectory(file.parent_path());
+  return Status::Ok();
+}
+
+// A store of the first version gets the current schema in one transaction: its draws with the
+// built-in schedule's dates and their checksums, and the built-in game's settings row.
+Status UpgradeInPlace(sqlite3* db, const Game& game) {
+  return InTransaction(db, [&] {
+    return Exec(db, "ALTER TABLE draws RENAME TO first_version_draws") &&
+           Exec(db, kCreateSchema) && WriteGame(db, game) &&
+           Exec(db, "DROP TABLE first_version_draws");
+  });
+}
+
+// Why SQLite opened the file read-only although it was asked to write it.
+const char* ReadOnlyCause(const std::filesystem::path& file) {
+  struct statvfs volume {};
+  if (::statvfs(file.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+    return kReadOnlyStorage;
+  }
+  return ::access(file.c_str(), W_OK) != 0 && errno == EROFS ? kReadOnlyStorage : kFileNotWritable;
+}
+
+// Removes the log and shared memory that a failed attempt to write made beside the file, when
+// they were not there before and the log holds nothing.
+void RemoveWhatOpeningMade(const std::filesystem::path& file, bool hadLog, bool hadSharedMemory) {
+  std::error_code ignored;
+  if (!hadLog && NameExists(LogFile(file)) && !LogHoldsFrames(file)) {
+    std::filesystem::remove(LogFile(file), ignored);
+  }
+  if (!hadSharedMemory && !NameExists(LogFile(file))) {
+    std::filesystem::remove(SharedMemoryFile(file), ignored);
+  }
+}
+
 std::string SaveFailure(const std::filesystem::path& file, const std::string& what,
                         const std::string& why) {
-  return "Could not save " + what + " to " + file.string() + ": " + why +
+  return "Could not save " + what + " to " + ShownPath(file) + ": " + why +
          ". Nothing was changed. Check that the file and its folder may be written and that the "
          "disk has room, then save again.";
 }
 
+// The log that a history without its file left, which Open and HistoryExists refuse.
+Status CheckForOrphanLog(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::file_size(LogFile(file), error) > 0 && !error) {
+    return Error{"The history " + ShownPath(file) + " is missing, but its log " +
+                 ShownPath(LogFile(file)) +
+                 " is still there and may hold saved draws. Put the history back beside it, or "
+                 "move the log away too; then start again."};
+  }
+  return Status::Ok();
+}
+
 }  // namespace
+
+std::int64_t DrawChecksum(int index, int day, const Draw& draw) {
+  std::uint64_t hash = Fnv(kFnvOffset, static_cast<std::uint32_t>(index), 4);
+  hash = Fnv(hash, static_cast<std::uint32_t>(day), 4);
+  for (const std::uint8_t n : draw) hash = Fnv(hash, n, 1);
+  return static_cast<std::int64_t>(hash);
+}
 
 std::filesystem::path DefaultDataDir() {
   // Relative XDG paths are to be ignored, as the base-directory rules say.
@@ -376,6 +656,13 @@ std::filesystem::path BackupFile(const std::filesystem::path& dataDir) {
   return dataDir / (std::string(kHistoryFileName) + ".bak");
 }
 
+Result<bool> HistoryExists(const std::filesystem::path& dataDir) {
+  const std::filesystem::path file = HistoryFile(dataDir);
+  if (NameExists(file)) return true;
+  if (Status log = CheckForOrphanLog(file); !log) return Error{log.message()};
+  return false;
+}
+
 std::vector<Draw> BuiltInDraws() {
   Result<std::vector<Draw>> draws = ParseHistoryCsv(EmbeddedText("initial_history.csv"));
   assert(draws.ok() && "the built-in history is checked by its test");
@@ -391,58 +678,89 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir) {
 Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
                                         const StoreOptions& options) {
   const std::filesystem::path file = HistoryFile(dataDir);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
+  if (!NameExists(file)) {
     // A log without its database: SQLite would lay its pages over the new history.
-    if (std::filesystem::file_size(LogFile(file), error) > 0 && !error) {
-      return Error{"The history " + file.string() + " is missing, but its log " +
-                   LogFile(file).string() +
-                   " is still there and may hold saved draws. Put the history back beside it, or "
-                   "move the log away too; then start again."};
-    }
-    error.clear();
+    if (Status log = CheckForOrphanLog(file); !log) return Error{log.message()};
+    std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) {
-      return Error{"Could not create the data folder " + dataDir.string() + ": " + error.message() +
-                   "."};
+      return Error{"Could not create the data folder " + ShownPath(dataDir) + ": " +
+                   error.message() + "."};
     }
+    if (!options.readOnly) RemoveLeftoversOfCreations(file);
     if (Status created = CreateHistoryFile(file, BuiltInGame(), options.vfs); !created) {
       return Error{created.message()};
     }
+  } else if (!options.readOnly) {
+    RemoveLeftoversOfCreations(file);
   }
   // A bad file is never written to: validation cannot write.
-  Result<Game> draws = ValidateFile(file, options.vfs);
-  if (!draws) return Error{draws.message()};
+  Result<StoredHistory> stored = ValidateFile(file, options.vfs);
+  if (!stored) return Error{stored.message()};
   if (options.readOnly) {
     // Opening reads nothing yet; a later Load reads what writers have saved since.
     Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
     if (!reader) return Error{reader.message()};
-    return HistoryStore(reader->release(), file, std::move(*draws));
+    return HistoryStore(reader->release(), file, std::move(stored->game), kOpenedForReading);
   }
 
+  const bool hadLog = NameExists(LogFile(file));
+  const bool hadSharedMemory = NameExists(SharedMemoryFile(file));
   Result<DbHandle> writer = OpenDatabase(file, SQLITE_OPEN_READWRITE, options.vfs);
   if (!writer) return Error{writer.message()};
-  // A file that may not be written opens read-only; saves then fail and say why. Switching it
-  // to the write-ahead log would fail too, so it stays as it is.
   sqlite3* db = writer->get();
-  if (!sqlite3_db_readonly(db, "main")) {
-    if (!Exec(db, kWriterPragmas)) {
-      return Error{"Could not prepare " + file.string() + " for saving: " + SqliteMessage(db) +
-                   "."};
-    }
-    // What an earlier run left in the log goes into the file. Then the log's header is written
-    // and synced, with its folder, by rewriting the schema version it has: the first save pays
-    // for none of it. Should this fail, a save fails the same way and says so.
-    Checkpoint(db);
-    if (!Exec(db, kRewriteSchemaVersion)) RollBackIfOpen(db);
+  // A file that may not be written is shown read-only; so is one on a full disk, where SQLite
+  // cannot even make its log. Saves then say why they are refused.
+  const auto readOnlyStore = [&](const char* reason) {
+    writer->reset();
+    RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
+    return HistoryStore(nullptr, file, std::move(stored->game), reason);
+  };
+  const auto cannotWrite = [&]() -> const char* {
+    if (DiskWasFull(db)) return kDiskFull;
+    const int cause = sqlite3_system_errno(db);
+    if (cause == EROFS) return kReadOnlyStorage;
+    if (cause == EACCES || cause == EPERM) return kFolderNotWritable;
+    if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) return kFolderNotWritable;
+    return nullptr;
+  };
+  if (sqlite3_db_readonly(db, "main")) return readOnlyStore(ReadOnlyCause(file));
+  if (!Exec(db, kWriterPragmas)) {
+    if (const char* reason = cannotWrite()) return readOnlyStore(reason);
+    std::string message = SqliteMessage(db);
+    writer->reset();
+    RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
+    return Error{"Could not prepare " + ShownPath(file) + " for saving: " + message + "."};
   }
-  return HistoryStore(writer->release(), file, std::move(*draws));
+  // What an earlier run left in the log goes into the file.
+  Checkpoint(db);
+  if (stored->version != kSchemaVersion) {
+    Status kept = KeepBackup(db, file);
+    Status upgraded = kept ? UpgradeInPlace(db, stored->game) : kept;
+    if (!upgraded) {
+      if (const char* reason = cannotWrite()) return readOnlyStore(reason);
+      std::string message = upgraded.message();
+      writer->reset();
+      RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
+      return Error{"The history " + ShownPath(file) + " was written by an earlier version of " +
+                   "Lumora and could not be brought up to date: " + message +
+                   ". It was left as it is."};
+    }
+  }
+  // The log's header is written and synced, with its folder, by rewriting the schema version
+  // it has: the first save pays for none of it. A disk too full even for that opens read-only.
+  if (!Exec(db, kRewriteSchemaVersion)) {
+    RollBackIfOpen(db);
+    if (DiskWasFull(db)) return readOnlyStore(kDiskFull);
+  }
+  return HistoryStore(writer->release(), file, std::move(stored->game), "");
 }
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
-      validated_(std::exchange(other.validated_, std::nullopt)) {}
+      validated_(std::exchange(other.validated_, std::nullopt)),
+      readOnly_(std::move(other.readOnly_)) {}
 
 namespace {
 
@@ -461,6 +779,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     db_ = std::exchange(other.db_, nullptr);
     file_ = std::move(other.file_);
     validated_ = std::exchange(other.validated_, std::nullopt);
+    readOnly_ = std::move(other.readOnly_);
   }
   return *this;
 }
@@ -473,7 +792,9 @@ Result<Game> HistoryStore::Load() {
     validated_.reset();
     return game;
   }
-  return ReadDraws(db_, file_);
+  Result<StoredHistory> stored = db_ ? ReadDraws(db_, file_) : ValidateFile(file_, nullptr);
+  if (!stored) return Error{stored.message()};
+  return std::move(stored->game);
 }
 
 Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, const Draw& numbers) {
@@ -481,27 +802,24 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
   const bool isNew = t == kYearRows;
   const int index = isNew ? DrawCount(history) : RowToArchiveIndex(history, t);
   const std::string what = "the draw of " + DateText(history, index);
+  if (!readOnly_.empty()) {
+    return Error{"Could not save " + what + " to " + ShownPath(file_) +
+                 ": the history is read-only, because " + readOnly_ + ". Nothing was changed."};
+  }
 
-  if (!Exec(db_, "BEGIN IMMEDIATE")) return Error{SaveFailure(file_, what, SqliteMessage(db_))};
   std::string failure;
-  {
+  const Status written = InTransaction(db_, [&] {
     Statement write(db_, isNew ? kInsertDraw : kUpdateDraw);
-    if (!write.ok()) {
-      failure = SqliteMessage(db_);
-    } else {
-      write.BindDraw(index, numbers);
-      if (sqlite3_step(write.get()) != SQLITE_DONE) {
-        failure = SqliteMessage(db_);
-      } else if (sqlite3_changes(db_) != 1) {
-        failure = "the file holds no draw with index " + std::to_string(index);
-      }
+    if (!write.ok()) return false;
+    write.BindDraw(index, DrawDay(history, index), numbers);
+    if (sqlite3_step(write.get()) != SQLITE_DONE) return false;
+    if (sqlite3_changes(db_) != 1) {
+      failure = "the file holds no draw with index " + std::to_string(index) + " on that date";
+      return false;
     }
-  }
-  if (failure.empty() && !Exec(db_, "COMMIT")) failure = SqliteMessage(db_);
-  if (!failure.empty()) {
-    RollBackIfOpen(db_);
-    return Error{SaveFailure(file_, what, failure)};
-  }
+    return true;
+  });
+  if (!written) return Error{SaveFailure(file_, what, failure.empty() ? written.message() : failure)};
   // Committed: memory follows. The checks above are the ones StoreDrawInMemory makes.
   validated_.reset();
   Status stored = StoreDrawInMemory(history, table, t, numbers);
@@ -511,64 +829,21 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
 
 Status HistoryStore::ReplaceAll(const Game& game) {
   validated_.reset();
+  if (!readOnly_.empty()) {
+    return Error{"Could not replace the history " + ShownPath(file_) +
+                 ": it is read-only, because " + readOnly_ + ". Nothing was imported."};
+  }
   if (Status checked = CheckGame(game); !checked)
     return Error{checked.message() + " Nothing was imported."};
-  if (game.schedule != Schedule::BuiltIn) {
-    return Error{"This store keeps only histories on the built-in schedule. Nothing was imported."};
+  // The previous history goes to .bak first.
+  if (Status kept = KeepBackup(db_, file_); !kept) {
+    return Error{kept.message() + ". Nothing was imported."};
   }
-  const std::vector<Draw>& draws = game.draws;
-  const std::filesystem::path dir = file_.parent_path();
-  const std::filesystem::path backup = file_.string() + ".bak";
-  const std::filesystem::path backupTemp = backup.string() + ".new";
-
-  // The previous history goes to .bak first, as a consistent copy made by SQLite itself; the
-  // rename keeps an older .bak until the new one is complete.
-  std::error_code ignored;
-  std::filesystem::remove(backupTemp, ignored);
-  std::string failure;
-  {
-    Result<DbHandle> copy =
-        OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (!copy) {
-      failure = copy.message();
-    } else {
-      sqlite3_backup* backupJob = sqlite3_backup_init(copy->get(), "main", db_, "main");
-      if (!backupJob) {
-        failure = SqliteMessage(copy->get());
-      } else {
-        const int rc = sqlite3_backup_step(backupJob, -1);
-        sqlite3_backup_finish(backupJob);
-        if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
-      }
-      if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK)
-        failure = "closing failed";
-    }
-  }
-  if (failure.empty() && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-    failure = std::strerror(errno);
-  }
-  if (!failure.empty()) {
-    std::filesystem::remove(backupTemp, ignored);
-    return Error{"Could not keep the previous history as " + backup.string() + ": " + failure +
-                 ". Nothing was imported."};
-  }
-  SyncDirectory(dir);
-
-  bool ok = Exec(db_, "BEGIN IMMEDIATE") && Exec(db_, "DELETE FROM draws");
-  if (ok) {
-    Statement insert(db_, kInsertDraw);
-    ok = insert.ok();
-    for (std::size_t k = 0; ok && k < draws.size(); ++k) {
-      insert.BindDraw(static_cast<int>(k), draws[k]);
-      ok = sqlite3_step(insert.get()) == SQLITE_DONE;
-    }
-  }
-  if (ok) ok = Exec(db_, "COMMIT");
-  if (!ok) {
-    failure = SqliteMessage(db_);
-    RollBackIfOpen(db_);
-    return Error{"Could not replace the history in " + file_.string() + ": " + failure +
-                 ". The history is as it was."};
+  const Status replaced =
+      InTransaction(db_, [&] { return Exec(db_, "DELETE FROM draws") && WriteGame(db_, game); });
+  if (!replaced) {
+    return Error{"Could not replace the history in " + ShownPath(file_) + ": " +
+                 replaced.message() + ". The history is as it was."};
   }
   return Status::Ok();
 }

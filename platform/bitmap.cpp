@@ -1,14 +1,13 @@
-// Reads the 16-colour text images of resources/bitmaps/ and keeps the embedded ones.
+// Reads the 16-colour text images and keeps the ones the program gives the platform at start.
 #include "platform/bitmap.h"
 
 #include <array>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "resources/embedded_files.h"
 
 namespace lumora {
 namespace {
@@ -46,9 +45,10 @@ std::optional<PaletteEntry> ParsePaletteLine(std::string_view line) {
     channels[static_cast<std::size_t>(i)] = *value;
     rest = i < 2 ? rest.substr(comma + 1) : std::string_view{};
   }
-  return PaletteEntry{line[0], {static_cast<std::uint8_t>(channels[0]),
-                                static_cast<std::uint8_t>(channels[1]),
-                                static_cast<std::uint8_t>(channels[2])}};
+  return PaletteEntry{
+      line[0],
+      {static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
+       static_cast<std::uint8_t>(channels[2])}};
 }
 
 }  // namespace
@@ -68,7 +68,8 @@ Result<Bitmap> ParseBitmap(std::string_view text) {
 
     // Rows hold no blank, palette lines do: that tells them apart.
     if (line.find(' ') != std::string_view::npos) {
-      if (!rows.empty()) return Error{LineName(lineNumber) + ": a colour line after the pixel rows"};
+      if (!rows.empty())
+        return Error{LineName(lineNumber) + ": a colour line after the pixel rows"};
       const std::optional<PaletteEntry> entry = ParsePaletteLine(line);
       if (!entry) return Error{LineName(lineNumber) + ": expected a colour line \"c R,G,B\""};
       for (const PaletteEntry& known : palette) {
@@ -77,7 +78,8 @@ Result<Bitmap> ParseBitmap(std::string_view text) {
         }
       }
       if (palette.size() == kMaxColours) {
-        return Error{LineName(lineNumber) + ": more than " + std::to_string(kMaxColours) + " colours"};
+        return Error{LineName(lineNumber) + ": more than " + std::to_string(kMaxColours) +
+                     " colours"};
       }
       palette.push_back(*entry);
       continue;
@@ -115,29 +117,56 @@ Result<Bitmap> ParseBitmap(std::string_view text) {
 
 namespace {
 
-Bitmap LoadEmbedded(const char* file) {
-  Result<Bitmap> bitmap = ParseBitmap(EmbeddedText(file));
-  if (!bitmap) {
-    // The images are part of the program; a broken one is a build fault.
-    std::fprintf(stderr, "lumora: resources/%s: %s\n", file, bitmap.message().c_str());
-    std::abort();
+// The program has two pictures; a few more names cost nothing.
+constexpr int kMaxInstalled = 8;
+
+struct InstalledBitmap {
+  std::string name;
+  Bitmap bitmap;
+};
+
+// Fixed slots, so a kept picture never moves while windows point at it.
+std::array<InstalledBitmap, kMaxInstalled>& Installed() {
+  static std::array<InstalledBitmap, kMaxInstalled> installed;
+  return installed;
+}
+
+InstalledBitmap* SlotNamed(std::string_view name) {
+  for (InstalledBitmap& slot : Installed()) {
+    if (!slot.name.empty() && slot.name == name) return &slot;
   }
-  return std::move(*bitmap);
+  return nullptr;
+}
+
+InstalledBitmap* FreeSlot() {
+  for (InstalledBitmap& slot : Installed()) {
+    if (slot.name.empty()) return &slot;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
+Status InstallBitmaps(std::span<const BitmapText> bitmaps) {
+  for (const BitmapText& given : bitmaps) {
+    Result<Bitmap> bitmap = ParseBitmap(given.text);
+    if (!bitmap) return Error{"the picture " + std::string(given.name) + ": " + bitmap.message()};
+    assert(!given.name.empty());
+    InstalledBitmap* slot = SlotNamed(given.name);
+    if (slot == nullptr) slot = FreeSlot();
+    if (slot == nullptr) {
+      return Error{"more than " + std::to_string(kMaxInstalled) + " pictures were given"};
+    }
+    slot->name = given.name;
+    slot->bitmap = std::move(*bitmap);
+  }
+  return Status::Ok();
+}
+
 const Bitmap& ResourceBitmap(std::string_view name) {
-  if (name == "BITMAP_1") {
-    static const Bitmap picture = LoadEmbedded("bitmaps/BITMAP_1.txt");
-    return picture;
-  }
-  if (name == "LU") {
-    static const Bitmap icon = LoadEmbedded("bitmaps/LU.txt");
-    return icon;
-  }
-  std::fprintf(stderr, "lumora: no bitmap resource named %.*s\n", static_cast<int>(name.size()),
-               name.data());
+  if (const InstalledBitmap* slot = SlotNamed(name)) return slot->bitmap;
+  std::fprintf(stderr, "lumora: no picture named %.*s was given to the platform\n",
+               static_cast<int>(name.size()), name.data());
   std::abort();
 }
 

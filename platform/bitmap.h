@@ -2,8 +2,10 @@
 // palette characters per pixel row (see resources/bitmaps/README.md).
 #pragma once
 
+#include <span>
 #include <string_view>
 
+#include "base/resource_types.h"
 #include "base/result.h"
 #include "platform/surface.h"
 
@@ -17,7 +19,12 @@ struct Bitmap {
 
 Result<Bitmap> ParseBitmap(std::string_view text);
 
-// The embedded images by resource name: "BITMAP_1" (the picture) and "LU" (the icon).
+// Parses the program's named pictures, which it hands the platform at start, and keeps them for
+// ResourceBitmap. A picture given again under a name already kept replaces it in place.
+Status InstallBitmaps(std::span<const BitmapText> bitmaps);
+
+// A kept picture by resource name: "BITMAP_1" (the picture) and "LU" (the icon). A name never
+// installed is a programming error.
 const Bitmap& ResourceBitmap(std::string_view name);
 
 }  // namespace lumora

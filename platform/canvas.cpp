@@ -83,6 +83,13 @@ Canvas::Canvas(Surface& target, int originX, int originY, Rect clip, const Font&
   if (clip_.Empty()) clip_ = {};
 }
 
+Canvas Canvas::Clipped(Rect area) const {
+  Canvas clipped = *this;
+  clipped.clip_ = clip_.Intersect(area.Offset(originX_, originY_));
+  if (clipped.clip_.Empty()) clipped.clip_ = {};
+  return clipped;
+}
+
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour) {
   if (clip_.Empty()) return;
   const std::int64_t ax = Bounded(std::int64_t{x1} + originX_);

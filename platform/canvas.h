@@ -28,6 +28,10 @@ class Canvas {
   void DrawText(int x, int y, std::string_view text);
   void DrawBitmap(int x, int y, const Bitmap& bitmap);
 
+  // The same surface, origin and colours, drawing only inside `area` (client coordinates) as
+  // well as inside this Canvas's clip.
+  Canvas Clipped(Rect area) const;
+
   int TextWidth(std::string_view text) const { return font_->TextWidth(text); }
   Colour TextColour() const { return textColour_; }
   Colour BackColour() const { return backColour_; }

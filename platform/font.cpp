@@ -1,79 +1,23 @@
-// Renders the embedded DejaVu Sans Condensed Bold once, monochrome and hinted, into a glyph
-// table of the printable ASCII characters.
+// The default font and the lookups every text goes through.
 #include "platform/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <memory>
 
-#include "base/result.h"
-#include "resources/embedded_files.h"
+#include "platform/font_render.h"
 
 namespace lumora {
 namespace {
 
-constexpr char kFontFile[] = "fonts/DejaVuSansCondensed-Bold.ttf";
-constexpr char kFirstGlyph = ' ';
-constexpr char kLastGlyph = '~';
 constexpr char kReplacement = '?';
-constexpr int kGlyphBox = 32;  // the largest glyph bitmap a Glyph holds, each way
 
 bool Printable(char c) { return c >= kFirstGlyph && c <= kLastGlyph; }
 
-// Owns one FreeType library and face for the time the glyphs are rendered.
-class FaceLoader {
- public:
-  ~FaceLoader() {
-    if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
-  }
-
-  Result<FT_Face> Open(std::span<const std::byte> bytes) {
-    if (FT_Init_FreeType(&library_) != 0) return Error{"FreeType cannot start"};
-    if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                           static_cast<FT_Long>(bytes.size()), 0, &face_) != 0) {
-      return Error{std::string("the embedded font ") + kFontFile + " cannot be read"};
-    }
-    if (FT_Set_Pixel_Sizes(face_, 0, kFontPixelSize) != 0) {
-      return Error{std::string("the embedded font ") + kFontFile + " has no " +
-                   std::to_string(kFontPixelSize) + " pixel size"};
-    }
-    return face_;
-  }
-
- private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
-
-Status RenderGlyph(FT_Face face, char c, int baseline, Glyph& glyph) {
-  if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
-    return Error{std::string("the embedded font cannot render '") + c + "'"};
-  }
-  const FT_GlyphSlot slot = face->glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0) {
-    return Error{std::string("the embedded font rendered '") + c + "' in grey, not monochrome"};
-  }
-  if (bitmap.width > kGlyphBox || bitmap.rows > kGlyphBox) {
-    return Error{std::string("the glyph '") + c + "' is larger than a glyph cell holds"};
-  }
-  glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  glyph.left = slot->bitmap_left;
-  glyph.top = baseline - slot->bitmap_top;
-  glyph.width = static_cast<int>(bitmap.width);
-  glyph.height = static_cast<int>(bitmap.rows);
-  for (int y = 0; y < glyph.height; ++y) {
-    const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
-    for (int x = 0; x < glyph.width; ++x) {
-      glyph.coverage[y * glyph.width + x] = (row[x / 8] >> (7 - x % 8)) & 1;
-    }
-  }
-  return Status::Ok();
+// One Font for the whole process, replaced in place so that every pointer to it stays good.
+std::unique_ptr<Font>& InstalledFont() {
+  static std::unique_ptr<Font> font;
+  return font;
 }
 
 }  // namespace
@@ -88,40 +32,30 @@ int Font::TextWidth(std::string_view text) const {
   return width;
 }
 
-// The hinted ascender leaves room above the capitals and lets the lowest descenders fall out
-// of the cell; raise every glyph by the overflow, as far as the free rows on top allow.
-void Font::FitIntoCell() {
-  int highest = kLineHeight, lowest = 0;
-  for (const Glyph& glyph : glyphs_) {
-    if (glyph.height == 0) continue;
-    highest = std::min(highest, glyph.top);
-    lowest = std::max(lowest, glyph.top + glyph.height);
+const Font& Font::Default() {
+  const std::unique_ptr<Font>& font = InstalledFont();
+  if (!font) {
+    std::fprintf(stderr,
+                 "lumora: a text was drawn before the program gave the platform its font\n");
+    std::abort();
   }
-  const int raise = std::clamp(lowest - kLineHeight, 0, std::max(highest, 0));
-  for (Glyph& glyph : glyphs_) glyph.top -= raise;
+  return *font;
 }
 
-const Font& Font::Default() {
-  static const Font font = [] {
-    Font loaded;
-    FaceLoader loader;
-    Result<FT_Face> face = loader.Open(EmbeddedFile(kFontFile));
-    Status status = face.status();
-    if (status) {
-      const int baseline = static_cast<int>(((*face)->size->metrics.ascender + 32) >> 6);
-      for (char c = kFirstGlyph; status && c <= kLastGlyph; ++c) {
-        status = RenderGlyph(*face, c, baseline, loaded.glyphs_[static_cast<std::size_t>(c - kFirstGlyph)]);
-      }
-      if (status) loaded.FitIntoCell();
-    }
-    if (!status) {
-      // The font is part of the program; without it nothing can be drawn.
-      std::fprintf(stderr, "lumora: %s\n", status.message().c_str());
-      std::abort();
-    }
-    return loaded;
-  }();
-  return font;
+Status Font::Install(std::span<const std::byte> ttf) {
+  Result<GlyphTable> glyphs = RenderGlyphs(ttf);
+  if (!glyphs) return glyphs.status();
+  Install(*glyphs);
+  return Status::Ok();
+}
+
+void Font::Install(const GlyphTable& glyphs) {
+  std::unique_ptr<Font>& font = InstalledFont();
+  if (font) {
+    font->glyphs_ = glyphs;
+  } else {
+    font = std::make_unique<Font>(glyphs);
+  }
 }
 
 }  // namespace lumora

@@ -1,13 +1,21 @@
-// Writes a Surface as an RGB PNG file: the screenshots of lumora-shot and of the tests.
+// PNG pictures of a Surface: the screenshots of lumora-shot and of the tests. Encoding (the
+// picture to PNG bytes) is apart from writing the bytes to a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "platform/surface.h"
 
 namespace lumora {
 
+// The surface as the bytes of an 8-bit RGB PNG file.
+Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface);
+
+// Encodes the surface and writes it to `path` as WriteOutputFile does: a failed write leaves
+// what was at the path as it was.
 Status WritePng(const Surface& surface, const std::string& path);
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+// clang-format off
 #define LUMORA_INCBIN(symbol, file)                                   \
   asm(".section .rodata\n"                                           \
       ".balign 16\n"                                                 \
@@ -14,6 +15,7 @@
       ".previous\n");                                                \
   extern "C" const std::byte symbol##_begin[];                       \
   extern "C" const std::byte symbol##_end[];
+// clang-format on
 
 LUMORA_INCBIN(lumora_font, "fonts/DejaVuSansCondensed-Bold.ttf")
 LUMORA_INCBIN(lumora_history_csv, "initial_history.csv")
@@ -22,6 +24,8 @@ LUMORA_INCBIN(lumora_icon, "bitmaps/LU.txt")
 
 namespace lumora {
 namespace {
+
+constexpr std::string_view kFontFile = "fonts/DejaVuSansCondensed-Bold.ttf";
 
 // Constant-initialised, so globals built before main may read it.
 struct Entry {
@@ -50,6 +54,16 @@ std::span<const std::byte> EmbeddedFile(std::string_view name) {
 std::string_view EmbeddedText(std::string_view name) {
   auto bytes = EmbeddedFile(name);
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::span<const std::byte> ProgramFontFile() { return EmbeddedFile(kFontFile); }
+
+std::span<const BitmapText> ProgramBitmaps() {
+  static const BitmapText bitmaps[] = {
+      {"BITMAP_1", EmbeddedText("bitmaps/BITMAP_1.txt")},
+      {"LU", EmbeddedText("bitmaps/LU.txt")},
+  };
+  return bitmaps;
 }
 
 std::string_view ProgramVersion() { return LUMORA_VERSION; }

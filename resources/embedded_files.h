@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/resource_types.h"
+
 namespace lumora {
 
 // Bytes of an embedded file by its path under resources/ ("fonts/DejaVuSansCondensed-Bold.ttf").
@@ -13,6 +15,10 @@ namespace lumora {
 std::span<const std::byte> EmbeddedFile(std::string_view name);
 
 std::string_view EmbeddedText(std::string_view name);
+
+// What the program hands the platform at start: the font's TTF and the named pictures.
+std::span<const std::byte> ProgramFontFile();
+std::span<const BitmapText> ProgramBitmaps();
 
 // The program's version as the build gives it.
 std::string_view ProgramVersion();

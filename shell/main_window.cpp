@@ -34,11 +34,6 @@ constexpr ButtonPlace kLaunchButtons[] = {
     {1010, "Exit Program", 259, 260, 120, 70},
 };
 
-// The drawing area of an analysis window, (3,3) to (637,394) with both corners inside. Rect's
-// right and bottom are exclusive, hence 638 and 395: repainting a pixel too many costs nothing
-// since nothing is erased, while one too few would leave the old picture in the last column.
-constexpr Rect kDrawingArea{3, 3, 638, 395};
-
 // What a follow-on window gives back to its date-selection window when it closes.
 struct FollowOn {
   std::int16_t viewState;

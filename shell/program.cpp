@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "shell/platform_resources.h"
+
 namespace lumora {
 
 Program::Program(DataLock lock, HistoryStore store, DrawHistory history, Clock clock)
@@ -11,6 +13,7 @@ Program::Program(DataLock lock, HistoryStore store, DrawHistory history, Clock c
       app_(desktop_, std::move(history), &store_, std::move(clock)) {}
 
 std::variant<std::unique_ptr<Program>, StartError> Program::Start(const ProgramOptions& options) {
+  GivePlatformItsResources();
   Result<DataLock> lock = DataLock::Acquire(options.dataDir);
   if (!lock) {
     const StartFailure failure = DataLock::HeldElsewhere(options.dataDir)

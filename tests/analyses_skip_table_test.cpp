@@ -1,7 +1,9 @@
 // The skipping habit table: the gap tally by period, and a redraw that leaves no trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "analyses/analysis_view.h"
 #include "analyses/skip_table.h"
@@ -113,6 +115,79 @@ TEST(SkipTableTest, RedrawLeavesNoTraceOfTheOldTable) {
   }
 }
 
+// The largest archive with counts of four and five digits: 31 stands in nearly every draw
+// (gap 0), 5, 6 and 7 in every 20th, 10th and 30th draw (gaps 19, 9 and 29, in the last
+// column, beside the heavy rule); 8 is drawn rarely, so its counts are small.
+fixture::Fixture LongCountsHistory() {
+  std::vector<Draw> draws = fixture::FillerDraws(kMaxDrawCount);
+  for (int i = 0; i < kMaxDrawCount; ++i) {
+    Draw& draw = draws[static_cast<std::size_t>(i)];
+    if (i % 20 == 0) draw[0] = 5;
+    if (i % 10 == 0) draw[1] = 6;
+    if (i % 30 == 0) draw[2] = 7;
+    if (i % 997 == 0) draw[3] = 8;
+  }
+  return fixture::HistoryWith(draws);
+}
+
+// A count of four or five digits is wiped whole when a smaller one replaces it.
+TEST(SkipTableTest, RedrawFromALongCountLeavesNoTrace) {
+  fixture::Fixture world = LongCountsHistory();
+  ASSERT_GE(ComputeSkipTable(world.history, 31, 6).SkipCount[0], 10000);
+  ASSERT_GE(ComputeSkipTable(world.history, 5, 6).SkipCount[19], 1000);
+  ASSERT_GE(ComputeSkipTable(world.history, 6, 6).SkipCount[9], 1000);
+  for (int from : {31, 5, 6, 7}) {
+    for (int to : {8, 7}) {
+      if (from == to) continue;
+      SkipWindow redrawn(world);
+      redrawn.Paint(from, 6);
+      redrawn.Redraw(to, 6);
+      SkipWindow fresh(world);
+      fresh.Paint(to, 6);
+      const Rect trace = fixture::DifferenceBox(redrawn.window.surface, fresh.window.surface);
+      EXPECT_TRUE(trace.Empty()) << "trace in x " << trace.left << ".." << trace.right - 1
+                                 << ", y " << trace.top << ".." << trace.bottom - 1 << " after "
+                                 << from << " -> " << to;
+    }
+  }
+}
+
+// Every digit of a long count stands inside its cell's room, apart from its neighbours.
+TEST(SkipTableTest, LongCountsShowEveryDigitInsideTheRules) {
+  fixture::Fixture world = LongCountsHistory();
+  struct Cell {
+    int number, gap;
+  };
+  for (const Cell cell : {Cell{31, 0}, Cell{5, 19}, Cell{6, 9}, Cell{7, 29}}) {
+    const int count = ComputeSkipTable(world.history, cell.number, 6).SkipCount[cell.gap];
+    const int digits = static_cast<int>(std::to_string(count).size());
+    SkipWindow window(world);
+    window.Paint(cell.number, 6);
+    const int column = cell.gap % 10;
+    const int y = 30 * (cell.gap / 10) + 70;
+    const int roomLeft = 40 * column + 141;
+    const int roomRight = column == 9 ? 537 : 40 * column + 179;
+    // Runs of columns with purple ink: one per digit at the font's advance; five digits stand
+    // one pixel closer, where a "4" may touch the digit before it, and still span them all.
+    int runs = 0, firstInk = roomRight, lastInk = roomLeft;
+    bool inRun = false;
+    for (int x = roomLeft - 2; x < roomRight + 2; ++x) {  // the room and its rules
+      const bool ink = window.window.CountIn({x, y, x + 1, y + kLineHeight}, palette::Purple) > 0;
+      if (ink && (x < roomLeft || x >= roomRight)) ADD_FAILURE() << "ink at x " << x;
+      if (ink) {
+        firstInk = std::min(firstInk, x);
+        lastInk = std::max(lastInk, x);
+      }
+      runs += ink && !inRun;
+      inRun = ink;
+    }
+    if (digits == 4) {
+      EXPECT_EQ(runs, digits) << count << " of " << cell.number;
+    }
+    EXPECT_GE(lastInk - firstInk + 1, digits * 7 - 2) << count << " of " << cell.number;
+  }
+}
+
 TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
   fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   const Rect countArea{200, 7, 240, 7 + kLineHeight};
@@ -133,15 +208,30 @@ TEST(SkipTableTest, DrawCountStandsBeforeTheTitleOnlySinceTheFirstDraw) {
   EXPECT_EQ(window.window.CountIn(countArea, palette::Yellow), 0);
 }
 
+void ExpectRulesWhole(fixture::Fixture& world, int first, int second);
+
 // The wipes of the cells stay inside them: every rule and heading of the empty table is still
 // whole once the values of the fullest period are written, and written again over other values.
 TEST(SkipTableTest, ValuesLeaveEveryRuleAndHeadingWhole) {
-  fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
+  fixture::Fixture builtIn = fixture::HistoryWith(BuiltInDraws());
+  fixture::Fixture longCounts = LongCountsHistory();
+  struct Case {
+    fixture::Fixture* world;
+    int first, second;
+  };
+  for (const Case c : {Case{&builtIn, kTested, kTested + 1}, Case{&longCounts, 31, 5},
+                       Case{&longCounts, 6, 7}}) {
+    SCOPED_TRACE(c.first);
+    ExpectRulesWhole(*c.world, c.first, c.second);
+  }
+}
+
+void ExpectRulesWhole(fixture::Fixture& world, int first, int second) {
   Screen empty;
   PaintEmptySkipTable(empty.canvas);
   SkipWindow window(world);
-  window.Paint(kTested, 6);
-  window.Redraw(kTested + 1, 6);
+  window.Paint(first, 6);
+  window.Redraw(second, 6);
   int kept = 0;
   for (int y = 28; y < 368; ++y) {
     for (int x = 94; x < 544; ++x) {

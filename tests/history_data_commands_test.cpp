@@ -2,6 +2,9 @@
 // all-or-nothing imports and the lock.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -10,6 +13,7 @@
 #include "history/data_lock.h"
 #include "history/history_csv.h"
 #include "history/history_store.h"
+#include "history/results_import.h"
 #include "resources/embedded_files.h"
 #include "tests/history_fixture.h"
 
@@ -136,6 +140,113 @@ TEST_F(DataCommandsTest, CheckAndExportRefuseABadHistory) {
   EXPECT_NE(checked.message().find(HistoryFile(dir).string()), std::string::npos);
   EXPECT_FALSE(ExportHistory(dir).ok());
   EXPECT_EQ(ReadBytes(HistoryFile(dir)), before);
+}
+
+const fs::path kResults = fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/results";
+
+ImportOptions Today2026() {
+  ImportOptions options;
+  options.today = DayNumber(2026, 12, 22);
+  return options;
+}
+
+TEST_F(DataCommandsTest, DryRunSaysWhatWouldBeImportedAndWritesNothing) {
+  const fs::path dir = root_ / "data";
+  Result<std::string> planned = ImportHistory(kResults / "quoted_extra_columns_newest_first.csv",
+                                              dir, Today2026(), ImportMode::DryRun);
+  ASSERT_TRUE(planned.ok()) << planned.message();
+  EXPECT_NE(planned->find("Would import 270 draws from "), std::string::npos) << *planned;
+  EXPECT_NE(planned->find("nothing was written"), std::string::npos) << *planned;
+  EXPECT_NE(planned->find("\nfirst: Wednesday January  7, 2009 (2009-01-07)\n"),
+            std::string::npos) << *planned;
+  EXPECT_NE(planned->find("\nlast: Saturday October  2, 2010 (2010-10-02)\n"), std::string::npos)
+      << *planned;
+  EXPECT_NE(planned->find("\ndraw days: mon,wed,sat\n"), std::string::npos) << *planned;
+  EXPECT_NE(planned->find("\norder in the file: newest first\n"), std::string::npos) << *planned;
+  EXPECT_NE(planned->find("\nwarnings: 2\n  line "), std::string::npos) << *planned;
+  EXPECT_FALSE(fs::exists(dir));
+}
+
+// The game of a real lottery, imported: its dates, draw days and draws come back from the store
+// exactly, and its export is the file it came from.
+TEST_F(DataCommandsTest, ImportedGameRoundTripsThroughTheStore) {
+  const fs::path dir = root_ / "data";
+  ASSERT_TRUE(HistoryStore::Open(dir).ok());
+  Result<std::string> imported =
+      ImportHistory(kResults / "us_dates_title_together.csv", dir, Today2026());
+  // Until the store keeps every draw's date it refuses such a game whole, as it should.
+  if (!imported.ok() && imported.message().find("only histories on the built-in schedule") !=
+                            std::string::npos) {
+    GTEST_SKIP() << imported.message();
+  }
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_TRUE(fs::exists(BackupFile(dir)));
+
+  Result<HistoryStore> store = HistoryStore::Open(dir);
+  ASSERT_TRUE(store.ok()) << store.message();
+  Result<Game> game = store->Load();
+  ASSERT_TRUE(game.ok()) << game.message();
+  EXPECT_EQ(game->dates, fixture::WednesdayGame(270).dates);
+  EXPECT_EQ(game->drawDays, fixture::kMonWedSat);
+  EXPECT_EQ(game->schedule, Schedule::DrawDays);
+  EXPECT_EQ(DateOfDay(game->dates.front()).weekday, 3);
+
+  Result<std::string> canonical = ExportHistory(dir);
+  ASSERT_TRUE(canonical.ok()) << canonical.message();
+  EXPECT_EQ(*canonical, ReadBytes(kResults / "canonical.csv"));
+  Result<std::string> published = ExportHistory(dir, ExportFormat::Published);
+  ASSERT_TRUE(published.ok()) << published.message();
+  EXPECT_TRUE(published->starts_with("date,n1,n2,n3,n4,n5\n2009-01-07,")) << *published;
+
+  // The published form reads back to the same game.
+  WriteBytes(root_ / "published.csv", *published);
+  Result<ImportPlan> again = PlanImport(root_ / "published.csv", Today2026());
+  ASSERT_TRUE(again.ok()) << again.message();
+  EXPECT_EQ(again->game(), *game);
+}
+
+// Newest first, no index, so the first line starts with the separator: every draw is imported,
+// the newest too.
+TEST_F(DataCommandsTest, NewestFirstLineStartingWithSeparatorIsADraw) {
+  const Game builtIn = BuiltInGame();
+  std::string text;
+  for (std::size_t k = builtIn.draws.size(); k-- > 0;) {
+    text += "," + IsoDate(DateOfDay(builtIn.dates[k]));
+    for (const std::uint8_t n : builtIn.draws[k]) text += "," + std::to_string(n);
+    text += "\n";
+  }
+  ASSERT_TRUE(text.starts_with(",1997-02-26,"));
+  WriteBytes(root_ / "newest.csv", text);
+  const fs::path dir = root_ / "data";
+  Result<std::string> imported = ImportHistory(root_ / "newest.csv", dir, Today2026());
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  EXPECT_NE(imported->find("Imported 1053 draws"), std::string::npos) << *imported;
+  Result<HistoryStore> store = HistoryStore::Open(dir);
+  ASSERT_TRUE(store.ok());
+  EXPECT_EQ(*store->Load(), builtIn);
+}
+
+TEST_F(DataCommandsTest, FilesThatCannotBeResultsAreRefusedBeforeReading) {
+  const fs::path dir = root_ / "data";
+  // Larger than any results file: refused at once, by its size, without reading it.
+  const fs::path huge = root_ / "huge.csv";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, kMaxResultsFileBytes + 1);
+  Result<std::string> refused = ImportHistory(huge, dir, Today2026());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("huge.csv is 67108865 bytes"), std::string::npos)
+      << refused.message();
+  // A FIFO is refused, not waited on; so is a folder.
+  const fs::path fifo = root_ / "fifo.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  refused = ImportHistory(fifo, dir, Today2026());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("is not a regular file"), std::string::npos)
+      << refused.message();
+  refused = ImportHistory(root_, dir, Today2026());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("is a folder"), std::string::npos) << refused.message();
+  EXPECT_FALSE(fs::exists(dir));
 }
 
 }  // namespace

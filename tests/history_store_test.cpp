@@ -271,7 +271,8 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
        "row 1053"},
       {"text for a number in a table without types",
        "CREATE TABLE old AS SELECT * FROM draws; DROP TABLE draws;"
-       "CREATE TABLE draws (draw_index INTEGER PRIMARY KEY, n1, n2, n3, n4, n5);"
+       "CREATE TABLE draws (draw_index INTEGER PRIMARY KEY, draw_date, n1, n2, n3, n4, n5,"
+       " checksum);"
        "INSERT INTO draws SELECT * FROM old; DROP TABLE old;"
        "UPDATE draws SET n4 = 'seven' WHERE draw_index = 40",
        "row 41: column n4"},
@@ -279,7 +280,7 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
       {"an unknown schema version", "PRAGMA user_version = 7", "newer"},
       {"no table of draws", "DROP TABLE draws", "no table"},
       {"not a database", "", "not a readable SQLite database"},
-      {"a damaged page", "", "row"},
+      {"a damaged page", "", "its structure is damaged"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,8 +90,9 @@ TEST_F(LumoraDataTest, RefusalsExitWithOneAndWriteNothing) {
   EXPECT_NE(locked.err.find("is in use by another Lumora program"), std::string::npos)
       << locked.err;
 
-  EXPECT_EQ(Data("import").exitCode, 1);
-  EXPECT_EQ(Data("frobnicate").exitCode, 1);
+  // A wrong command line is a usage error, apart from every refusal.
+  EXPECT_EQ(Data("import").exitCode, 2);
+  EXPECT_EQ(Data("frobnicate").exitCode, 2);
 }
 
 TEST_F(LumoraDataTest, EveryCommandHasHelp) {

@@ -1,7 +1,5 @@
 // The text images: parsing, their errors, the embedded picture and icon, and PNG writing
 // read back with libpng.
-#include "platform/bitmap.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/png_writer.h"
 
@@ -68,11 +67,34 @@ TEST(ResourceBitmap, PictureAndIconHaveTheirSizesAndSixteenColoursAtMost) {
     const Bitmap& bitmap = ResourceBitmap(c.name);
     EXPECT_EQ(bitmap.Width(), c.width) << c.name;
     EXPECT_EQ(bitmap.Height(), c.height) << c.name;
-    const std::set<std::uint32_t> colours(bitmap.pixels.Pixels().begin(), bitmap.pixels.Pixels().end());
+    const std::set<std::uint32_t> colours(bitmap.pixels.Pixels().begin(),
+                                          bitmap.pixels.Pixels().end());
     EXPECT_LE(colours.size(), 16u) << c.name;
     EXPECT_GE(colours.size(), 4u) << c.name << " is a picture, not a blank";
   }
   EXPECT_EQ(&ResourceBitmap("LU"), &ResourceBitmap("LU"));  // parsed once
+}
+
+// The platform keeps what the program gives it: a picture given again replaces the kept one
+// where it stands, and a broken one is refused by name, leaving the kept pictures alone.
+TEST(InstallBitmaps, KeepsPicturesByNameAndRefusesABrokenOne) {
+  const BitmapText first[] = {{"TEST_PICTURE", "a 1,2,3\naa\n"}};
+  ASSERT_TRUE(InstallBitmaps(first));
+  const Bitmap* kept = &ResourceBitmap("TEST_PICTURE");
+  EXPECT_EQ(kept->Width(), 2);
+
+  const BitmapText again[] = {{"TEST_PICTURE", "b 4,5,6\nbbb\n"}};
+  ASSERT_TRUE(InstallBitmaps(again));
+  EXPECT_EQ(&ResourceBitmap("TEST_PICTURE"), kept);
+  EXPECT_EQ(kept->Width(), 3);
+  EXPECT_EQ(kept->pixels.At(0, 0), (Colour{4, 5, 6}));
+
+  const BitmapText broken[] = {{"TEST_PICTURE", "b 4,5,6\nbxb\n"}};
+  const Status status = InstallBitmaps(broken);
+  ASSERT_FALSE(status);
+  EXPECT_NE(status.message().find("TEST_PICTURE"), std::string::npos) << status.message();
+  EXPECT_EQ(kept->Width(), 3);
+  EXPECT_EQ(ResourceBitmap("LU").Width(), 32);
 }
 
 TEST(ResourceBitmap, MainWindowPictureIsCopiedUnchanged) {
@@ -109,12 +131,14 @@ TEST(WritePng, RoundTripKeepsEveryPixel) {
   Surface surface(37, 23);
   for (int y = 0; y < surface.Height(); ++y) {
     for (int x = 0; x < surface.Width(); ++x) {
-      surface.Set(x, y, {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
-                         static_cast<std::uint8_t>((x ^ y) * 5)});
+      surface.Set(x, y,
+                  {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                   static_cast<std::uint8_t>((x ^ y) * 5)});
     }
   }
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("lumora_png_" + std::to_string(::getpid()) + ".png")).string();
+                            ("lumora_png_" + std::to_string(::getpid()) + ".png"))
+                               .string();
   ASSERT_TRUE(WritePng(surface, path));
   int width = 0, height = 0;
   std::vector<png_byte> rgb;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -541,6 +542,18 @@ TEST_F(ShotScriptTest, ShotThatCannotBeWrittenStopsWithExitOne) {
   EXPECT_EQ(log_.commands, std::vector<int>{kFirstButton});
 }
 
+// A shot that cannot be written leaves what its path names as it was: a device stays a device.
+TEST_F(ShotScriptTest, FailedShotLeavesItsPathAsItWas) {
+  const ScriptRun run = Run("shot /dev/full\nstate\n");
+  EXPECT_EQ(run.exitCode, kShotExitFailed);
+  EXPECT_NE(
+      run.err.find("line 1: shot /dev/full: Could not write /dev/full: No space left on device"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
 // The three script errors: each names its line and text, exits 2, and runs nothing after it.
 TEST_F(ShotScriptTest, ScriptErrorsNameTheLineAndStop) {
   struct Case {
@@ -563,6 +576,41 @@ TEST_F(ShotScriptTest, ScriptErrorsNameTheLineAndStop) {
     EXPECT_EQ(log_.commands, std::vector<int>{kFirstButton}) << c.badLine;
     EXPECT_EQ(run.out, "") << c.badLine;
   }
+}
+
+// Coordinates at the ends of the integer range are refused as off the screen or the client
+// area, with no arithmetic on them before the check (UBSan watches this in the sanitizer run).
+TEST_F(ShotScriptTest, CoordinatesAtTheEndsOfTheIntegerRangeAreRefused) {
+  const std::string max = std::to_string(std::numeric_limits<int>::max());
+  const std::string min = std::to_string(std::numeric_limits<int>::min());
+  for (const std::string command : {"pixel", "click", "clientclick"}) {
+    for (const std::string& xy :
+         {max + " 0", "0 " + max, min + " 0", "0 " + min, max + " " + max, min + " " + min}) {
+      const std::string line = command + " " + xy;
+      SCOPED_TRACE(line);
+      const ScriptRun run = Run(line + "\nstate\n");
+      EXPECT_EQ(run.exitCode, kShotExitScriptError);
+      EXPECT_NE(run.err.find("line 1: " + line + ": "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("is outside the"), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_TRUE(log_.leftDowns.empty());
+}
+
+// A bad line is quoted with its control characters as "?" and cut short, so that a hostile
+// script can neither steer the terminal nor flood it.
+TEST_F(ShotScriptTest, BadLinesAreQuotedWithoutControlCharactersAndCutShort) {
+  const ScriptRun escapes = Run("jump\x1b[2J\x1b]0;title\x07 3\n");
+  EXPECT_EQ(escapes.exitCode, kShotExitScriptError);
+  EXPECT_EQ(escapes.err,
+            "lumora-shot: line 1: jump?[2J?]0;title? 3: unknown command \"jump?[2J?]0;title?\"; "
+            "commands are button, menu, click, clientclick, key, close, shot, pixel, state\n");
+
+  const ScriptRun huge = Run("key " + std::string(1 << 20, 'K') + "\n");
+  EXPECT_EQ(huge.exitCode, kShotExitScriptError);
+  EXPECT_LT(huge.err.size(), 400u) << "a megabyte line is not repeated in the message";
+  EXPECT_NE(huge.err.find("line 1: key KKK"), std::string::npos) << huge.err;
 }
 
 // A button under another window cannot be clicked: the click would land on the window on top.

@@ -16,65 +16,21 @@
 
 #include "history/data_lock.h"
 #include "support/headless_program.h"
+#include "support/process_run.h"
 
 namespace lumora {
 namespace {
 
+using testing::ProcessRun;
+using testing::RunProgram;
 using testing::TempDataDir;
 namespace fs = std::filesystem;
-
-struct ProcessRun {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Runs `argv` with the environment of the test minus the display, plus `extraEnv`, the given
-// standard input, and waits for it. Arguments go to execve as they are: no shell reads them.
-ProcessRun RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                      const std::vector<std::string>& extraEnv, const fs::path& scratch) {
-  const fs::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
-  std::ofstream(in, std::ios::binary) << input;
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
-        entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("XDG_DATA_HOME=")) {
-      continue;
-    }
-    env.push_back(entry);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int inFd = open(in.c_str(), O_RDONLY);
-    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(inFd, 0);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ProcessRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
 }
 
 class ProgramTest : public ::testing::Test {

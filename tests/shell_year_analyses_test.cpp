@@ -2,6 +2,7 @@
 // headless backend with the built-in history: their charts, buttons, menus and clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,51 @@ TEST_F(YearWindows, PatternsIndicatesTheClickedRow) {
   program.ClientClick(300, 9 * 7 + 30);
   EXPECT_TRUE(program.ShowsText(563, 10, " 7 ", palette::Yellow));
   EXPECT_EQ(program.CountPixels(59, 9 * 12 + 28, 578, 9 * 12 + 34, palette::Yellow), 0);
+}
+
+// Number 1 drawn in the last 12 draws only: the fitted line of the past 3 months runs from
+// y = 471, below the window, up to the newest draw, across the strip under the buttons and the
+// bottom of the frame.
+TEST(RegressionRepaint, SteepLineLeavesNothingARepaintCannotDrawAgain) {
+  TempDataDir dir;
+  {
+    std::vector<Draw> draws = BuiltInDraws();
+    const int count = static_cast<int>(draws.size());
+    for (int i = 0; i < count; ++i) {
+      Draw& draw = draws[static_cast<std::size_t>(i)];
+      const bool keep = i >= count - 12;
+      for (std::uint8_t& n : draw) {
+        if (n == 1 && !keep) n = 0;
+      }
+      if (keep && !DrawHolds(draw, 1)) draw[0] = 1;
+      std::uint8_t free = 2;  // five different numbers again
+      for (std::uint8_t& n : draw) {
+        if (n != 0) continue;
+        while (DrawHolds(draw, free)) ++free;
+        n = free;
+      }
+      std::sort(draw.begin(), draw.end());
+    }
+    Result<HistoryStore> store = HistoryStore::Open(dir.path());
+    ASSERT_TRUE(store.ok());
+    ASSERT_TRUE(store.value().ReplaceAll(BuiltInScheduleGame(draws)).ok());
+  }
+  HeadlessProgram program(dir.path());
+  auto screen = [&] {
+    program.desktop().Update();
+    return program.desktop().Screen().Pixels();
+  };
+  ASSERT_EQ(program.selection().TestedNumber, 1);
+  program.Button(kOpenRegression);
+  const std::vector<std::uint32_t> steepFirst = screen();
+  program.Menu(602);
+  const std::vector<std::uint32_t> repainted = screen();
+  program.Button(kExit);
+  program.Button(kOpenRegression);
+  EXPECT_EQ(program.selection().TestedNumber, 2);
+  EXPECT_EQ(screen(), repainted) << "a repaint after the steep line differs from a first paint";
+  program.Menu(601);
+  EXPECT_EQ(screen(), steepFirst) << "a repaint of the steep line differs from its first paint";
 }
 
 }  // namespace

@@ -1,55 +1,27 @@
 // lumora-data: the draw history outside the program. export writes it as CSV, check validates
 // it, import replaces it with a CSV file, all or nothing.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "base/output_file.h"
 #include "history/data_commands.h"
 #include "history/history_store.h"
+#include "history/results_file.h"
+#include "tools/tool_main.h"
 
 namespace {
 
-constexpr int kExitFailure = 1;
-
-// Writes the whole text under a temporary name and renames it into place, so a failed export
-// never leaves half a file where a good one was.
-bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string& failure) {
-  const std::filesystem::path temp = file.string() + ".tmp." + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      failure = "Could not write " + temp.string() + ".";
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, file, error);
-  if (error) {
-    failure = "Could not write " + file.string() + ": " + error.message() + ".";
-    std::filesystem::remove(temp, error);
-    return false;
-  }
-  return true;
-}
+constexpr const char* kToolName = "lumora-data";
 
 int Fail(const std::string& message) {
-  std::cerr << "lumora-data: " << message << "\n";
-  return kExitFailure;
+  std::cerr << kToolName << ": " << lumora::tool::ShownMessage(message) << "\n";
+  return lumora::tool::kExitFailure;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"lumora-data: export, check or import the Lumora draw history."};
+int RunLumoraData(int argc, char** argv) {
+  CLI::App app{"lumora-data: export, check or import the Lumora draw history.", kToolName};
   app.require_subcommand(1);
   std::string dataDir = lumora::DefaultDataDir().string();
   const std::string dataDirHelp =
@@ -60,50 +32,99 @@ int main(int argc, char** argv) {
   exportCommand->add_option("--data-dir", dataDir, dataDirHelp);
   exportCommand->add_option("-o,--output", outputFile,
                             "CSV file to write (default: standard output)");
+  std::string exportFormat = "canonical";
+  exportCommand
+      ->add_option("--format", exportFormat,
+                   "canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
+      ->check(CLI::IsMember({"canonical", "published"}));
 
-  CLI::App* importCommand =
-      app.add_subcommand("import", "Replace the history with a CSV file, all or nothing");
+  CLI::App* importCommand = app.add_subcommand(
+      "import", "Replace the history with a results file, all or nothing");
   importCommand->footer(
-      "FILE is either what export writes (header index,date,n1,n2,n3,n4,n5) or results as a\n"
-      "lottery publishes them: one draw a line, a date (YYYY-MM-DD or MM/DD/YYYY) and five\n"
-      "numbers, separated by commas, semicolons, tabs or blanks, an optional header line, in\n"
-      "any order, every draw from Friday October 11, 1991 on without a gap. Five zeros stand\n"
-      "for a draw whose numbers are unknown. The previous history is kept as\n"
-      "history.sqlite3.bak. Refused while Lumora runs on the same data folder.");
+      "FILE holds the results of a 5-of-35 game as a lottery or a result site publishes them:\n"
+      "CSV (quoted or not) or text separated by semicolons, tabs or blanks, in UTF-8 or UTF-16\n"
+      "with a byte-order mark, title lines and a header or none, extra columns, the five\n"
+      "numbers apart or in one field (03-11-17-25-33), newest or oldest first. Dates as\n"
+      "YYYY-MM-DD, YYYY/MM/DD, MM/DD/YYYY, DD/MM/YYYY, DD.MM.YYYY, DD-Mon-YYYY or Month D, YYYY,\n"
+      "with or without a time. It needs 260 to 32767 draws with increasing dates; five zeros\n"
+      "stand for a draw whose numbers are unknown. Days without a draw between draw days are\n"
+      "reported as warnings. The previous history is kept as history.sqlite3.bak. Refused\n"
+      "while Lumora runs on the same data folder.");
   std::string inputFile;
-  importCommand->add_option("FILE", inputFile, "CSV file to import")->required();
+  importCommand->add_option("FILE", inputFile, "results file to import")->required();
   importCommand->add_option("--data-dir", dataDir, dataDirHelp);
+  std::string columns;
+  importCommand->add_option("--columns", columns,
+                            "the file's columns in order, like date,n1,n2,n3,n4,n5 or "
+                            "draw,date,numbers,bonus (- or any other name skips a column)");
+  std::string dateOrder;
+  importCommand->add_option("--date-order", dateOrder,
+                            "dmy (07/01/2009 is January 7) or mdy (July 1), when the file "
+                            "does not show it");
+  std::string drawDays;
+  importCommand->add_option("--draw-days", drawDays,
+                            "weekdays of the game's draws, like mon,wed,sat (default: the "
+                            "weekdays of its newest eight weeks)");
+  bool dryRun = false;
+  importCommand->add_flag("--dry-run", dryRun, "show what would be imported, write nothing");
+  bool allowFuture = false;
+  importCommand->add_flag("--allow-future", allowFuture,
+                          "accept dates after today (a simulated history)");
 
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // --help ends with 0; every usage error, like every refusal, with 1.
-    return app.exit(error) == 0 ? 0 : kExitFailure;
-  }
+  // --help and --version end with 0, a usage error with 2, every refusal below with 1.
+  lumora::tool::SetUpCommandLine(app, kToolName);
+  if (const std::optional<int> done = lumora::tool::ParseCommandLine(app, argc, argv)) return *done;
 
   if (*exportCommand) {
-    lumora::Result<std::string> csv = lumora::ExportHistory(dataDir);
+    lumora::Result<std::string> csv = lumora::ExportHistory(
+        dataDir, exportFormat == "published" ? lumora::ExportFormat::Published
+                                             : lumora::ExportFormat::Canonical);
     if (!csv) return Fail(csv.message());
     if (outputFile.empty()) {
       std::cout << *csv;
-      std::cout.flush();
-      return std::cout ? 0 : Fail("Could not write to standard output.");
+      return lumora::tool::kExitOk;
     }
-    std::string failure;
-    if (!WriteFile(outputFile, *csv, failure)) return Fail(failure);
-    return 0;
+    if (lumora::Status written = lumora::WriteOutputFile(outputFile, *csv); !written) {
+      return Fail(written.message());
+    }
+    return lumora::tool::kExitOk;
   }
   if (*importCommand) {
-    lumora::Result<std::string> report = lumora::ImportHistory(inputFile, dataDir);
+    lumora::ImportOptions options;
+    options.allowFuture = allowFuture;
+    if (!columns.empty()) {
+      lumora::Result<lumora::ColumnLayout> layout = lumora::ParseColumnsOption(columns);
+      if (!layout) return Fail(layout.message());
+      options.columns = *layout;
+    }
+    if (!dateOrder.empty()) {
+      lumora::Result<lumora::DateOrder> order = lumora::ParseDateOrderOption(dateOrder);
+      if (!order) return Fail(order.message());
+      options.dateOrder = *order;
+    }
+    if (!drawDays.empty()) {
+      lumora::Result<lumora::WeekdaySet> days = lumora::ParseDrawDaysOption(drawDays);
+      if (!days) return Fail(days.message());
+      options.drawDays = *days;
+    }
+    lumora::Result<std::string> report = lumora::ImportHistory(
+        inputFile, dataDir, options,
+        dryRun ? lumora::ImportMode::DryRun : lumora::ImportMode::Replace);
     if (!report) return Fail(report.message());
     std::cout << *report;
-    return 0;
+    return lumora::tool::kExitOk;
   }
   lumora::Result<std::string> summary = lumora::CheckHistory(dataDir);
   if (!summary) return Fail(summary.message());
   std::cout << *summary;
-  return 0;
+  return lumora::tool::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lumora::tool::RunTool(kToolName, [&] { return RunLumoraData(argc, argv); });
 }

@@ -176,15 +176,15 @@ Result<Colour> HeadlessDriver::Pixel(int x, int y) {
   const Window* active = desktop_->Active();
   if (active == nullptr) return Error{"no window is open"};
   const Rect client = active->ClientOnScreen();
-  const int screenX = client.left + x;
-  const int screenY = client.top + y;
   const Surface& screen = desktop_->Screen();
-  if (!Rect{0, 0, client.Width(), client.Height()}.Contains(x, y) ||
-      !screen.Bounds().Contains(screenX, screenY)) {
+  // The client area first: only a pixel inside it can be moved onto the screen without
+  // overflowing.
+  const bool inClient = Rect{0, 0, client.Width(), client.Height()}.Contains(x, y);
+  if (!inClient || !screen.Bounds().Contains(client.left + x, client.top + y)) {
     return Error{"client pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                  ") is outside the client area of \"" + active->Caption() + "\""};
   }
-  return screen.At(screenX, screenY);
+  return screen.At(client.left + x, client.top + y);
 }
 
 std::string HeadlessDriver::StateJson() {

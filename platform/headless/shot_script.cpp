@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <vector>
+
+#include "base/text.h"
 
 namespace lumora {
 
@@ -58,7 +62,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A word of the script as a message quotes it: it may be anything, a megabyte of escapes too.
+std::string Quoted(std::string_view text) { return "\"" + ShownText(text) + "\""; }
 
 Error Usage(std::string_view command, std::string_view arguments) {
   return Error{"`" + std::string(command) + "` takes " + std::string(arguments)};
@@ -223,12 +228,22 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     Outcome operator()(const shot::Pixel& c) const {
       const Result<Colour> colour = driver.Pixel(c.x, c.y);
       if (!colour) return ScriptError(colour.message());
+      errno = 0;
       out << int{colour->r} << ',' << int{colour->g} << ',' << int{colour->b} << '\n' << std::flush;
-      return {};
+      return Printed();
     }
     Outcome operator()(const shot::State&) const {
+      errno = 0;
       out << driver.StateJson() << '\n' << std::flush;
-      return {};
+      return Printed();
+    }
+    // An answer that did not arrive ends the run: whoever reads it would miss it.
+    Outcome Printed() const {
+      if (out) return {};
+      const int error = errno;
+      std::string message = "could not write the answer to the output";
+      if (error != 0) message += std::string(": ") + std::strerror(error);
+      return {kShotExitFailed, message};
     }
   };
   return std::visit(Visitor{driver, out}, command);
@@ -243,7 +258,8 @@ int RunShotScript(std::istream& script, HeadlessDriver& driver, std::ostream& ou
   for (int lineNumber = 1; std::getline(script, line); ++lineNumber) {
     const auto fail = [&](int exitCode, const std::string& why) {
       out << std::flush;
-      err << kToolName << ": line " << lineNumber << ": " << Trim(line) << ": " << why << '\n';
+      err << kToolName << ": line " << lineNumber << ": " << ShownText(Trim(line)) << ": " << why
+          << '\n';
       return exitCode;
     };
     const Result<std::optional<ShotCommand>> parsed = ParseShotLine(line);
