@@ -49,6 +49,7 @@ struct Desktop::Impl {
   MenuTracker menu;
   Press press;
   std::vector<Surface> spareSurfaces;
+  long long now = 0;  // milliseconds of AdvanceTime since the desktop began
   Surface screen{kScreenWidth, kScreenHeight, kDesktopColour};
   int handlerDepth = 0;
   // Something may have changed the picture since it was last composed; a pointer move over
@@ -366,6 +367,7 @@ void Desktop::KeyDown(const KeyPress& key) {
   }
   Window* window = impl.Top();
   if (window == nullptr) return;
+  if (window->OnKey(key)) return;
   const int count = static_cast<int>(window->Buttons().size());
   int& focus = window->focusedButton_;
   switch (key.key) {
@@ -391,6 +393,37 @@ void Desktop::KeyDown(const KeyPress& key) {
       break;
   }
 }
+
+void Desktop::AdvanceTime(int milliseconds) {
+  assert(milliseconds >= 0);
+  Impl& impl = *impl_;
+  const long long until = impl.now + milliseconds;
+  // A timer due before `until` fires at its own time, so one set by a handler here is seen too.
+  while (true) {
+    Window* due = nullptr;
+    for (auto& window : impl.windows) {
+      if (window->Closing() || window->timerDue_ < 0 || window->timerDue_ > until) continue;
+      if (due == nullptr || window->timerDue_ < due->timerDue_) due = window.get();
+    }
+    if (due == nullptr) break;
+    impl.now = std::max(impl.now, due->timerDue_);
+    due->timerDue_ = -1;
+    Impl::HandlerScope scope(impl);
+    due->OnTimer();
+  }
+  impl.now = until;
+}
+
+int Desktop::MillisecondsToNextTimer() const {
+  long long next = -1;
+  for (const auto& window : impl_->windows) {
+    if (window->Closing() || window->timerDue_ < 0) continue;
+    if (next < 0 || window->timerDue_ < next) next = window->timerDue_;
+  }
+  return next < 0 ? -1 : static_cast<int>(std::max(0LL, next - impl_->now));
+}
+
+long long Desktop::Now() const { return impl_->now; }
 
 void Desktop::CloseRequest() {
   Impl& impl = *impl_;

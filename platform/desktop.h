@@ -14,11 +14,25 @@
 
 namespace lumora {
 
-enum class Key { Tab, Enter, Space, Escape, F10, Alt, Left, Right, Up, Down, Letter };
+enum class Key {
+  Tab,
+  Enter,
+  Space,
+  Escape,
+  F10,
+  Alt,
+  Left,
+  Right,
+  Up,
+  Down,
+  Letter,
+  Digit,
+  Backspace
+};
 
 struct KeyPress {
   Key key = Key::Enter;
-  char letter = 0;  // for Key::Letter, lower case
+  char letter = 0;  // for Key::Letter, lower case; for Key::Digit, '0'..'9'
   bool shift = false;
 };
 
@@ -49,7 +63,12 @@ class Desktop {
   void MouseDown(int x, int y);
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
+  // The active window's OnKey sees a key first, unless a menu or dialog is open.
   void KeyDown(const KeyPress& key);
+  // Time passed, in milliseconds: fires the timers that are due, in order.
+  void AdvanceTime(int milliseconds);
+  // Milliseconds until the next timer is due, or -1 when no timer is set.
+  int MillisecondsToNextTimer() const;
   // The window manager's close button: closes an open dialog, otherwise closes the bottom
   // (main) window, which ends the program.
   void CloseRequest();
@@ -94,6 +113,7 @@ class Desktop {
   // The pixels of a destroyed window for a new one, so that opening a window takes no fresh
   // memory from the system; an empty surface when none is kept.
   Surface TakeSurface();
+  long long Now() const;  // for Window::SetTimer
   friend class Window;
 };
 

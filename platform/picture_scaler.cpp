@@ -45,10 +45,10 @@ std::vector<PictureScaler::Tap> PictureScaler::Taps(int length, int count) {
     Tap& tap = taps[static_cast<std::size_t>(i)];
     tap.first = at / grow;
     tap.second = next / grow;
-    tap.weight = tap.first == tap.second
-                     ? 0
-                     : std::clamp(static_cast<int>(std::lround((u - at) * kWeightOne)), 0,
-                                  kWeightOne);
+    tap.weight =
+        tap.first == tap.second
+            ? 0
+            : std::clamp(static_cast<int>(std::lround((u - at) * kWeightOne)), 0, kWeightOne);
   }
   return taps;
 }

@@ -109,7 +109,8 @@ bool RaiseListener::TakeRequests() {
     pollfd ready{connection, POLLIN, 0};
     if (FromThisUser(connection) && ::poll(&ready, 1, kSendTimeoutMs) == 1) {
       const ssize_t got = ::recv(connection, text, sizeof text - 1, 0);
-      raise = raise || (got > 0 && std::string_view(text, static_cast<std::size_t>(got)) == kRequest);
+      raise =
+          raise || (got > 0 && std::string_view(text, static_cast<std::size_t>(got)) == kRequest);
     }
     ::close(connection);
   }

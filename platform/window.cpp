@@ -41,6 +41,13 @@ void Window::Paint(Canvas&) {}
 void Window::OnCommand(int) {}
 void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
+bool Window::OnKey(const KeyPress&) { return false; }
+void Window::OnTimer() {}
+
+void Window::SetTimer(int milliseconds) {
+  assert(milliseconds >= 0);
+  timerDue_ = desktop_->Now() + milliseconds;
+}
 
 void Window::AddButton(int id, std::string caption, int x, int y, int width, int height) {
   assert(width >= 0 && height >= 0);

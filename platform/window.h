@@ -15,6 +15,7 @@
 namespace lumora {
 
 class Desktop;
+struct KeyPress;
 
 enum class WindowStyle : unsigned {
   Caption = 1,
@@ -46,6 +47,15 @@ class Window {
   virtual void OnLeftDown(int x, int y);
   // The system-menu Close or the desktop's close request aimed at this window. Closes it.
   virtual void OnCloseRequest();
+  // A key for the active window, before the desktop's own use of it (Tab, Space and Enter on
+  // the buttons, F10 and Alt for the menu); true when it was taken.
+  virtual bool OnKey(const KeyPress& key);
+  // The timer set with SetTimer is due.
+  virtual void OnTimer();
+
+  // One timer a window: OnTimer runs once, `milliseconds` from now; setting it again moves it.
+  void SetTimer(int milliseconds);
+  void KillTimer() { timerDue_ = -1; }
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height);
   void SetMenu(const MenuResource& menu);
@@ -100,6 +110,7 @@ class Window {
   Rect invalid_{};
   Rect erase_{};
   int focusedButton_ = -1;
+  long long timerDue_ = -1;  // desktop time of the timer, or -1
 
   // Shown or uncovered: `clientArea` is filled with light grey, then painted.
   void InvalidateErasing(Rect clientArea);

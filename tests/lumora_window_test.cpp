@@ -83,8 +83,9 @@ class LumoraUnderOpenboxTest : public ::testing::Test {
     openbox_ = std::make_unique<ChildProcess>(pid);
     // Openbox is managing once it has named itself on the root window.
     const auto deadline = SteadyClock::now() + kWaitLimit;
-    while (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display()).out.find("window id") ==
-           std::string::npos) {
+    while (
+        RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display()).out.find("window id") ==
+        std::string::npos) {
       ASSERT_LT(SteadyClock::now(), deadline) << "openbox did not start";
       std::this_thread::sleep_for(100ms);
     }
@@ -118,9 +119,9 @@ class LumoraUnderOpenboxTest : public ::testing::Test {
   std::optional<std::string> WindowOf(pid_t pid) {
     const auto deadline = SteadyClock::now() + kWaitLimit;
     while (SteadyClock::now() < deadline) {
-      const ToolRun run = RunTool(
-          {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Lumora"},
-          display());
+      const ToolRun run = RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                   std::to_string(pid), "--name", "Lumora"},
+                                  display());
       if (run.exitCode == 0 && !run.out.empty()) return run.out.substr(0, run.out.find('\n'));
       std::this_thread::sleep_for(100ms);
     }
@@ -261,8 +262,7 @@ TEST_F(LumoraUnderOpenboxTest, SecondStartRaisesTheRunningWindowAndExitsZero) {
       RunTool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, display()).out;
   char hex[32];
   std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(*firstWindow));
-  EXPECT_EQ(stacking.substr(stacking.rfind(", ") + 2, std::string(hex).size()), hex)
-      << stacking;
+  EXPECT_EQ(stacking.substr(stacking.rfind(", ") + 2, std::string(hex).size()), hex) << stacking;
   EXPECT_TRUE(first.Running());
 }
 

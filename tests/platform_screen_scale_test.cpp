@@ -21,7 +21,7 @@ TEST(ScreenScaleTest, PictureIsTheLargestCentredFourByThree) {
   for (const PictureCase& c : {
            PictureCase{{640, 480}, {0, 0, 640, 480}},
            PictureCase{{960, 720}, {0, 0, 960, 720}},
-           PictureCase{{1366, 768}, {171, 0, 1195, 768}},  // bars left and right
+           PictureCase{{1366, 768}, {171, 0, 1195, 768}},   // bars left and right
            PictureCase{{1000, 1000}, {0, 125, 1000, 875}},  // bars above and below
            PictureCase{{0, 480}, {}},
        }) {

@@ -1,10 +1,10 @@
 // The SDL2 window on a real X display: Xvfb started by the test, a real click through the X
 // server (xdotool) at two scales, the title following the active window, and no display.
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

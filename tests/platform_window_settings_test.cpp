@@ -56,12 +56,12 @@ TEST(WindowSettingsTest, RefusesWhatItCannotTrust) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"[window]\nscale=big\n", "line 2: scale must be"},
-                        Case{"[window]\nscale=0.5\n", "line 2: scale must be"},
-                        Case{"[window]\nscale=nan\n", "line 2: scale must be"},
-                        Case{"[window]\nx=1.5\n", "line 2: x must be"},
-                        Case{"[window\n", "line 1: a section name"},
-                        Case{"\x7f\x45LF garbage\n", "line 1: no key"}}) {
+  for (const Case& c :
+       {Case{"[window]\nscale=big\n", "line 2: scale must be"},
+        Case{"[window]\nscale=0.5\n", "line 2: scale must be"},
+        Case{"[window]\nscale=nan\n", "line 2: scale must be"},
+        Case{"[window]\nx=1.5\n", "line 2: x must be"}, Case{"[window\n", "line 1: a section name"},
+        Case{"\x7f\x45LF garbage\n", "line 1: no key"}}) {
     const Result<WindowSettings> read = ParseWindowSettings(c.text);
     ASSERT_FALSE(read.ok()) << c.text;
     EXPECT_NE(read.message().find(c.message), std::string::npos) << read.message();

@@ -21,9 +21,9 @@ TEST(ScaledClicksTest, EveryLaunchButtonCornerMapsBackAtEachScale) {
     const Rect picture = screen_scale::PictureIn(screen_scale::WindowSizeAt(scale));
     for (int id = 1000; id < kExitProgram; ++id) {
       const Rect button = program.desktop().ButtonOnScreen(id).value();
-      for (const Point corner : {Point{button.left, button.top}, Point{button.right - 1, button.top},
-                                 Point{button.left, button.bottom - 1},
-                                 Point{button.right - 1, button.bottom - 1}}) {
+      for (const Point corner :
+           {Point{button.left, button.top}, Point{button.right - 1, button.top},
+            Point{button.left, button.bottom - 1}, Point{button.right - 1, button.bottom - 1}}) {
         const Rect shown = screen_scale::WindowPixelsOf(picture, corner);
         ASSERT_FALSE(shown.Empty());
         // Every window pixel that shows the corner: a click there opens the button's window.

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/picture_scaler.h"
-#include "platform/sdl/x11_connection.h"
 #include "platform/screen_scale.h"
+#include "platform/sdl/x11_connection.h"
 #include "platform/window_settings.h"
 
 namespace lumora {
@@ -26,6 +26,9 @@ namespace {
 namespace ss = screen_scale;
 
 constexpr const char* kProductName = "Lumora";  // how the messages name the program
+// Time passed is handed to the desktop in steps of at most this, so a clock jump cannot
+// overflow it.
+constexpr Uint64 kLongestStepMs = 60'000;
 // Without the X connection to wait on, how often the raise socket is looked at.
 constexpr int kRaisePollMs = 250;
 // Window pixels along each edge that resize the borderless window instead of reaching it.
@@ -113,6 +116,8 @@ std::optional<KeyPress> KeyPressOf(const SDL_Keysym& key) {
       return KeyPress{Key::Up, 0, false};
     case SDLK_DOWN:
       return KeyPress{Key::Down, 0, false};
+    case SDLK_BACKSPACE:
+      return KeyPress{Key::Backspace, 0, false};
     default:
       break;
   }
@@ -121,6 +126,13 @@ std::optional<KeyPress> KeyPressOf(const SDL_Keysym& key) {
   if (key.sym >= SDLK_a && key.sym <= SDLK_z && !chord) {
     return KeyPress{Key::Letter, static_cast<char>('a' + (key.sym - SDLK_a)), shift};
   }
+  if (key.sym >= SDLK_0 && key.sym <= SDLK_9 && !chord) {
+    return KeyPress{Key::Digit, static_cast<char>('0' + (key.sym - SDLK_0)), false};
+  }
+  if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_9 && !chord) {
+    return KeyPress{Key::Digit, static_cast<char>('1' + (key.sym - SDLK_KP_1)), false};
+  }
+  if (key.sym == SDLK_KP_0 && !chord) return KeyPress{Key::Digit, '0', false};
   return std::nullopt;
 }
 
@@ -129,8 +141,8 @@ bool IsAlt(SDL_Keycode sym) { return sym == SDLK_LALT || sym == SDLK_RALT; }
 // The window's pixels as 0x00RRGGBB words, straight in the window surface when it has that
 // layout, else in a buffer converted into it.
 bool IsXrgb(const SDL_PixelFormat* format) {
-  return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 &&
-         format->Gmask == 0x0000FF00 && format->Bmask == 0x000000FF;
+  return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 && format->Gmask == 0x0000FF00 &&
+         format->Bmask == 0x000000FF;
 }
 
 // Shows the screen in the window surface, only where it changed since the last present.
@@ -173,8 +185,8 @@ class Presenter {
       auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                  static_cast<std::ptrdiff_t>(shown.top) * surface->pitch +
                  shown.left * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(shown.Width(), shown.Height(), SDL_PIXELFORMAT_RGB888, from,
-                        surface->w * 4, surface->format->format, to, surface->pitch);
+      SDL_ConvertPixels(shown.Width(), shown.Height(), SDL_PIXELFORMAT_RGB888, from, surface->w * 4,
+                        surface->format->format, to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect rect{shown.left, shown.top, shown.Width(), shown.Height()};
@@ -208,7 +220,9 @@ class Presenter {
     return area;
   }
 
-  void Remember(const Surface& screen, Rect area) { shown_.Blit(screen, area, area.left, area.top); }
+  void Remember(const Surface& screen, Rect area) {
+    shown_.Blit(screen, area, area.left, area.top);
+  }
 
   SDL_Window* window_;
   PictureScaler scaler_;
@@ -227,7 +241,11 @@ class SdlLoop {
   bool Run() {
     SDL_SetWindowHitTest(sdl_.window, &SdlLoop::HitTest, this);
     displayFd_ = X11ConnectionFd(sdl_.window);
+    Uint64 lastTick = SDL_GetTicks64();
     while (true) {
+      const Uint64 tick = SDL_GetTicks64();
+      desktop_.AdvanceTime(static_cast<int>(std::min<Uint64>(tick - lastTick, kLongestStepMs)));
+      lastTick = tick;
       const bool composed = desktop_.Update();
       if (desktop_.Finished()) return true;
       if (composed || pendingPresent_) Present();
@@ -245,7 +263,7 @@ class SdlLoop {
   // Sleeps until an event, a second start or the next timer: an idle analyser costs no CPU.
   // On X11 one poll waits for the display and the raise socket together, without a thread.
   bool Wait() {
-    const int timeout = -1;
+    const int timeout = desktop_.MillisecondsToNextTimer();
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
     const int raiseFd = options_.raise != nullptr ? options_.raise->fd() : -1;
@@ -254,7 +272,8 @@ class SdlLoop {
       ::poll(fds, raiseFd >= 0 ? 2 : 1, timeout);
       return true;
     }
-    const int wait = raiseFd < 0 ? timeout : (timeout < 0 ? kRaisePollMs : std::min(timeout, kRaisePollMs));
+    const int wait =
+        raiseFd < 0 ? timeout : (timeout < 0 ? kRaisePollMs : std::min(timeout, kRaisePollMs));
     if (SDL_WaitEventTimeout(nullptr, wait) == 0 && wait < 0) return false;
     return true;
   }
@@ -476,9 +495,9 @@ Placement InitialPlacement(const SdlOptions& options, std::ostream& err, bool& r
 
 SDL_Surface* IconSurface(const Surface& icon) {
   // SDL copies the pixels when the icon is set, so they are only borrowed here.
-  return SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(icon.Pixels().data()), icon.Width(), icon.Height(), 32,
-      icon.Width() * 4, SDL_PIXELFORMAT_RGB888);
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Pixels().data()),
+                                            icon.Width(), icon.Height(), 32, icon.Width() * 4,
+                                            SDL_PIXELFORMAT_RGB888);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace lumora::testing {
 
@@ -103,7 +102,7 @@ inline void QuietStandardStreams() {
 
 // Reads what arrives on fd until `done` says enough, EOF, or the deadline.
 inline std::string ReadUntil(int fd, SteadyClock::time_point deadline,
-                      const std::function<bool(const std::string&)>& done) {
+                             const std::function<bool(const std::string&)>& done) {
   std::string text;
   char buffer[256];
   while (!done(text)) {
