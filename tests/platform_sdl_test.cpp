@@ -38,6 +38,9 @@ constexpr int kScreenForScaleTwo[2] = {1400, 1000};  // fits 2 x 640 x 480, not 
 
 constexpr int kOpenButton = 1000;
 constexpr int kQuitButton = 1013;
+constexpr int kDigitReport = 5000;
+constexpr int kTimerReport = 9999;
+constexpr int kTimerMs = 300;
 constexpr const char* kMainCaption = "Lumora SDL Demo";
 constexpr const char* kChildCaption = "Lumora SDL Child";
 
@@ -64,6 +67,14 @@ class MainDemoWindow : public Window {
     AddButton(kOpenButton, "Open", 60, 200, 120, 40);
   }
   void Paint(Canvas& canvas) override { canvas.FillBox(10, 10, 200, 100, 2, palette::Red); }
+  // A digit reports itself and sets a timer that reports when it is due.
+  bool OnKey(const KeyPress& key) override {
+    if (key.key != Key::Digit) return false;
+    Report(reportFd_, kDigitReport + (key.letter - '0'));
+    SetTimer(kTimerMs);
+    return true;
+  }
+  void OnTimer() override { Report(reportFd_, kTimerReport); }
   void OnCommand(int id) override {
     Report(reportFd_, id);
     if (id == kOpenButton)
@@ -286,6 +297,21 @@ TEST_F(SdlOnXvfbTest, PresentsOnlyWhenPixelsChange) {
                 .exitCode,
             0);
   EXPECT_EQ(PresentsSince(), 0);
+}
+
+TEST_F(SdlOnXvfbTest, ATimerFiresWhileTheLoopSleeps) {
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_EQ(
+      RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "5", "5"}, display).exitCode,
+      0);
+  ASSERT_EQ(RunTool({"xdotool", "key", "7"}, display).exitCode, 0);
+  const std::string reports =
+      ReadUntil(reportFd_, SteadyClock::now() + kWaitLimit,
+                [](const std::string& t) { return t.find("9999") != std::string::npos; });
+  EXPECT_EQ(reports, std::to_string(kDigitReport + 7) + " " + std::to_string(kTimerReport) + " ");
 }
 
 // A folder of the test's own, removed with it.
