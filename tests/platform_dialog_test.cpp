@@ -335,5 +335,72 @@ TEST_F(DialogFixture, AboutBoxShowsTheIconAndCentredTexts) {
   EXPECT_EQ(screen.At(box.Body().left + 10 + 20, box.Body().top + 17), palette::LightGrey);
 }
 
+// A question: OK and Cancel, each ending it with its own outcome, told once.
+TEST_F(DialogFixture, AQuestionTellsHowItEnded) {
+  DialogResource question = kHelp;
+  question.okX = 20;
+  question.cancel = true;
+  question.cancelX = 100;
+  question.cancelY = 55;
+  struct Way {
+    const char* name;
+    std::function<void(DialogFixture&)> end;
+    DialogOutcome outcome;
+  };
+  const std::vector<Way> ways{
+      {"OK button",
+       [](DialogFixture& f) {
+         const Rect ok = *f.desktop.ButtonOnScreen(kDialogOkId);
+         f.Click(ok.left + 3, ok.top + 3);
+       },
+       DialogOutcome::Ok},
+      {"Cancel button",
+       [](DialogFixture& f) {
+         const Rect cancel = *f.desktop.ButtonOnScreen(kDialogCancelId);
+         f.Click(cancel.right - 2, cancel.bottom - 2);
+       },
+       DialogOutcome::Cancel},
+      {"Enter", [](DialogFixture& f) { f.Press(Key::Enter); }, DialogOutcome::Ok},
+      {"Escape", [](DialogFixture& f) { f.Press(Key::Escape); }, DialogOutcome::Cancel},
+      {"close request",
+       [](DialogFixture& f) {
+         f.desktop.CloseRequest();
+         f.desktop.Update();
+       },
+       DialogOutcome::Cancel},
+  };
+  for (const Way& way : ways) {
+    std::vector<DialogOutcome> told;
+    desktop.RunDialog(*owner, question, [&](DialogOutcome o) { told.push_back(o); });
+    desktop.Update();
+    ASSERT_TRUE(desktop.ButtonOnScreen(kDialogCancelId).has_value());
+    way.end(*this);
+    EXPECT_FALSE(desktop.OpenDialog().has_value()) << way.name;
+    ASSERT_EQ(told.size(), 1u) << way.name;
+    EXPECT_EQ(told[0], way.outcome) << way.name;
+  }
+  EXPECT_TRUE(owner->commands.empty()) << "the owner heard none of it";
+  EXPECT_FALSE(desktop.Finished());
+}
+
+// The OK-only dialogs have no Cancel button for lumora-shot to press.
+TEST_F(DialogFixture, AnOkOnlyDialogHasNoCancel) {
+  desktop.RunDialog(*owner, kHelp);
+  desktop.Update();
+  EXPECT_FALSE(desktop.ButtonOnScreen(kDialogCancelId).has_value());
+}
+
+// A question whose owner closes ends without telling anyone.
+TEST_F(DialogFixture, AQuestionThatGoesWithItsOwnerTellsNobody) {
+  DialogResource question = kHelp;
+  question.cancel = true;
+  bool told = false;
+  desktop.RunDialog(*owner, question, [&](DialogOutcome) { told = true; });
+  owner->Close();
+  desktop.Update();
+  EXPECT_FALSE(told);
+  EXPECT_TRUE(desktop.Finished());
+}
+
 }  // namespace
 }  // namespace lumora
