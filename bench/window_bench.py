@@ -70,9 +70,12 @@ class Program:
 
     def __init__(self, harness, display, home):
         r, w = os.pipe()
-        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11",
+        # As a user starts it: SDL picks its video driver itself (the display check runs).
+        env = dict(os.environ, DISPLAY=display,
                    XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"))
+        env.pop("SDL_VIDEODRIVER", None)
+        env.pop("WAYLAND_DISPLAY", None)
         data = os.path.join(home, "data", "lumora")
         os.makedirs(data, exist_ok=True)
         self.started = time.monotonic()

@@ -1,4 +1,5 @@
-// lumora-window-harness: the desktop program exactly as tools/lumora.cpp starts it, on a data
+// lumora-window-harness: the desktop program exactly as tools/lumora.cpp starts it (display
+// check, lock, history, window; the raise socket aside), on a data
 // directory of the benchmark's own, reporting on a file descriptor what the benchmark needs
 // to know from inside: each present, and the buttons of the active window when it changes.
 //
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "platform/bitmap.h"
+#include "platform/sdl/display_check.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
 #include "shell/program.h"
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int fd = std::atoi(argv[2]);
+  if (const Status display = CheckDisplay(); !display) {
+    std::cerr << display.message() << '\n';
+    return 1;
+  }
   auto started = Program::Start({argv[1], SystemTimeOfDay});
   if (auto* error = std::get_if<StartError>(&started)) {
     std::cerr << "lumora-window-harness: " << error->message << '\n';

@@ -106,7 +106,9 @@ class LumoraUnderOpenboxTest : public ::testing::Test {
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       QuietStandardStreams();
       ::setenv("DISPLAY", display().c_str(), 1);
-      ::setenv("SDL_VIDEODRIVER", "x11", 1);
+      // As a user starts it: the display check finds X11 itself.
+      ::unsetenv("SDL_VIDEODRIVER");
+      ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
       ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
       ExecOrDie({LUMORA_PROGRAM_PATH});

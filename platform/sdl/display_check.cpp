@@ -12,12 +12,14 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "platform/sdl/sdl_hints.h"
 
 namespace lumora {
 
 namespace {
 
 constexpr std::string_view kNoDesktop = "Lumora needs a graphical desktop: ";
+constexpr const char* kAppName = "lumora";
 
 // SDL's drivers that run without showing anything; SDL falls back on them when nothing else
 // starts.
@@ -38,6 +40,7 @@ bool WaylandHasNowhereToLook() {
   return !Variable("XDG_RUNTIME_DIR") && !(display && display->front() == '/');
 }
 
+// Starts the driver and leaves it running when it starts.
 bool DriverStarts(std::string_view name) {
   if (std::find(kDriversWithoutDisplay.begin(), kDriversWithoutDisplay.end(), name) !=
       kDriversWithoutDisplay.end()) {
@@ -45,9 +48,7 @@ bool DriverStarts(std::string_view name) {
   }
   if (name == kWaylandDriver && WaylandHasNowhereToLook()) return false;
   const std::string driver(name);
-  if (SDL_VideoInit(driver.c_str()) != 0) return false;
-  SDL_VideoQuit();
-  return true;
+  return SDL_VideoInit(driver.c_str()) == 0;
 }
 
 std::string WhatIsMissing() {
@@ -67,12 +68,13 @@ std::string WhatIsMissing() {
 
 Status CheckDisplay() {
   if (Variable("SDL_VIDEODRIVER")) return Status::Ok();
+  SetSdlHints(kAppName);  // some are read only when a driver starts
   bool found = false;
   for (int i = 0; !found && i < SDL_GetNumVideoDrivers(); ++i) {
     if (const char* name = SDL_GetVideoDriver(i)) found = DriverStarts(name);
   }
-  SDL_Quit();
   if (found) return Status::Ok();
+  SDL_Quit();
   return Error{std::string(kNoDesktop) + WhatIsMissing()};
 }
 

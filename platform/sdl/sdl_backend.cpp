@@ -16,6 +16,7 @@
 
 #include "platform/picture_scaler.h"
 #include "platform/screen_scale.h"
+#include "platform/sdl/sdl_hints.h"
 #include "platform/sdl/x11_connection.h"
 #include "platform/window_settings.h"
 
@@ -509,20 +510,11 @@ SDL_Surface* IconSurface(const Surface& icon) {
 }  // namespace
 
 int RunSdl(Desktop& desktop, const SdlOptions& options, std::ostream& err) {
-  SDL_SetHint(SDL_HINT_APP_NAME, options.appName.c_str());
-  // Ctrl+C in a terminal should end the program, not arrive as a close button.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // An analyser left open must not keep the screen saver away.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The click that brings the window to the front is a click on what lies under it, as on the
-  // desktop the program was made for; SDL would otherwise drop it.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The window surface itself, never a GPU renderer behind it: we scale the pixels ourselves.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SetSdlHints(options.appName);
 
   SdlSession sdl;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The display check may have left its driver running for us: started once, not twice.
+  if (SDL_GetCurrentVideoDriver() == nullptr && SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << kProductName << " needs a graphical display, and none could be opened ("
         << SDL_GetError()
         << "). Start it inside a desktop session, or set DISPLAY or WAYLAND_DISPLAY.\n";
