@@ -314,6 +314,26 @@ TEST_F(SdlOnXvfbTest, ATimerFiresWhileTheLoopSleeps) {
   EXPECT_EQ(reports, std::to_string(kDigitReport + 7) + " " + std::to_string(kTimerReport) + " ");
 }
 
+TEST_F(SdlOnXvfbTest, FirstStartPicksTheLargestStepAndCtrlZeroTheLargestWholeScale) {
+  // 1366 x 768: 1.5 fits (960 x 720), 2 does not; the largest whole scale is 1.
+  xvfb_ = Xvfb::Start(1366, 768);
+  ASSERT_NE(xvfb_, nullptr);
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_EQ(WaitForSize(display, *window, {960, 720}), (Size{960, 720}));
+  ASSERT_EQ(
+      RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "300", "300"}, display)
+          .exitCode,
+      0);
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+plus"}, display).exitCode, 0);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(WindowSize(display, *window), (Size{960, 720})) << "a step that does not fit";
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+0"}, display).exitCode, 0);
+  EXPECT_EQ(WaitForSize(display, *window, {640, 480}), (Size{640, 480}));
+}
+
 // A folder of the test's own, removed with it.
 class TempDir {
  public:
