@@ -1,9 +1,12 @@
 // How a window shows an analysis: its whole paint, its partial redraw (the internal redraw
-// command, drawn outside a paint) and its left-click handling. Computation stays in the modules.
+// command, drawn outside a paint), its left-click handling and the table of the figures it
+// shows. Computation stays in the modules.
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "analyses/figure_table.h"
 #include "analyses/shared_selection.h"
 #include "platform/canvas.h"
 
@@ -31,6 +34,10 @@ class AnalysisView {
   // Client coordinates of a left button down.
   virtual ClickEffect OnLeftDown(int /*x*/, int /*y*/, AnalysisContext& /*context*/) {
     return ClickEffect::None;
+  }
+  // The figures of the last paint or redraw, from the result it drew; none before the first.
+  virtual std::optional<FigureTable> Table(const AnalysisContext& /*context*/) const {
+    return std::nullopt;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 #include "analyses/year_chart.h"
 
 namespace lumora {
@@ -109,10 +110,13 @@ class ConjunctionView : public AnalysisView {
     if (PendingClickAtX < kClickLimit) {
       context.selection.TestedNumber = static_cast<std::int16_t>(NumberAtClickX(PendingClickAtX));
     }
-    const ConjunctionResult result =
-        ComputeConjunction(context.table, YearPeriod(context.selection.PeriodIndex),
-                           ValidNumber(context.selection.TestedNumber));
-    PaintConjunction(canvas, result);
+    shown_ = ComputeConjunction(context.table, YearPeriod(context.selection.PeriodIndex),
+                                ValidNumber(context.selection.TestedNumber));
+    PaintConjunction(canvas, *shown_);
+  }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return ConjunctionTable(*shown_, context.history);
   }
 
   ClickEffect OnLeftDown(int x, int y, AnalysisContext&) override {
@@ -124,6 +128,7 @@ class ConjunctionView : public AnalysisView {
 
  private:
   int PendingClickAtX = kNoPendingClick;
+  std::optional<ConjunctionResult> shown_;
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 #include "analyses/year_chart.h"
 
 namespace lumora {
@@ -93,10 +94,16 @@ namespace {
 class FrequencyView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
-    const FrequencyResult result =
-        ComputeFrequency(context.table, YearPeriod(context.selection.PeriodIndex));
-    PaintFrequency(canvas, result);
+    shown_ = ComputeFrequency(context.table, YearPeriod(context.selection.PeriodIndex));
+    PaintFrequency(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return FrequencyTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<FrequencyResult> shown_;
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 #include "history/calendar.h"
 
 namespace lumora {
@@ -105,10 +106,18 @@ namespace {
 class FrequencyChartView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
-    const FrequencyChart chart =
-        ComputeFrequencyChart(context.history, context.selection.SelectedDraw);
-    PaintFrequencyChart(canvas, chart, context.selection.SelectedRangeText);
+    shownDraw_ = context.selection.SelectedDraw;
+    shown_ = ComputeFrequencyChart(context.history, shownDraw_);
+    PaintFrequencyChart(canvas, *shown_, context.selection.SelectedRangeText);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return FrequencyChartTable(*shown_, shownDraw_, context.history);
+  }
+
+ private:
+  std::optional<FrequencyChart> shown_;
+  int shownDraw_ = 0;  // the end draw the chart was counted to
 };
 
 }  // namespace

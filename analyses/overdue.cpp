@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 #include "analyses/year_chart.h"
 
 namespace lumora {
@@ -38,6 +39,7 @@ SegmentCounts CountSegments(const YearTable& table) {
 
 OverdueResult OverdueFromCounts(const SegmentCounts& counts) {
   OverdueResult result;
+  result.SegmentCount = counts;
   auto& rating = result.OverdueRating;
   double high = kStartHighRating;
   for (int p = 1; p <= kSegments; ++p) {
@@ -107,8 +109,16 @@ namespace {
 class OverdueView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
-    PaintOverdue(canvas, ComputeOverdue(context.table));
+    shown_ = ComputeOverdue(context.table);
+    PaintOverdue(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return OverdueTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<OverdueResult> shown_;
 };
 }  // namespace
 

@@ -17,6 +17,7 @@ inline constexpr int kSegments = 5;
 using SegmentCounts = std::array<std::array<std::int16_t, kNumbers + 1>, kSegments + 1>;
 
 struct OverdueResult {
+  SegmentCounts SegmentCount{};                      // what the ratings were made from
   std::array<double, kNumbers + 1> OverdueRating{};  // after the shift, all >= 0
   double LowRating = 0.0;   // before the shift: the lowest rating, never above 0
   double HighRating = 0.0;  // after the shift

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 
@@ -79,6 +80,11 @@ class PatternsView : public AnalysisView {
     return ClickEffect::Redraw;
   }
 
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shownNumber_) return std::nullopt;
+    return PatternsTable(context.table, *shownNumber_, context.history);
+  }
+
  private:
   // Turns a pending click into the indicated number, then draws the number and the marks.
   void PatternRows(Canvas& canvas, AnalysisContext& context) {
@@ -86,10 +92,12 @@ class PatternsView : public AnalysisView {
       context.selection.TestedNumber = static_cast<std::int16_t>(NumberAtClickY(PendingClickAtY));
       PendingClickAtY = kNoPendingRow;
     }
-    PaintPatternMarks(canvas, context.table, ValidNumber(context.selection.TestedNumber));
+    shownNumber_ = ValidNumber(context.selection.TestedNumber);
+    PaintPatternMarks(canvas, context.table, *shownNumber_);
   }
 
   int PendingClickAtY = kNoPendingRow;
+  std::optional<int> shownNumber_;  // the indicated number the marks were last drawn for
 };
 }  // namespace
 

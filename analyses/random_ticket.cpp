@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 namespace {
@@ -85,8 +86,16 @@ class RandomTicketView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
     SortRandomSet(context.selection.RandomSet);
-    PaintRandomTicket(canvas, context.selection.RandomSet);
+    shown_ = context.selection.RandomSet;
+    PaintRandomTicket(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext&) const override {
+    if (!shown_) return std::nullopt;
+    return RandomTicketTable(*shown_);
+  }
+
+ private:
+  std::optional<RandomTicket> shown_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 
@@ -198,6 +199,8 @@ RegressionResult ComputeRegression(const YearTable& table, int testedNumber) {
   return result;
 }
 
+std::string_view RegressionPeriodName(int period) { return kPeriodNames[YearPeriod(period)]; }
+
 void PaintRegression(Canvas& window, const RegressionResult& result) {
   PaintChartArea(window);
   Canvas canvas = window.Clipped(kDrawingArea);
@@ -248,10 +251,16 @@ namespace {
 class RegressionView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
-    const RegressionResult result =
-        ComputeRegression(context.table, ValidNumber(context.selection.TestedNumber));
-    PaintRegression(canvas, result);
+    shown_ = ComputeRegression(context.table, ValidNumber(context.selection.TestedNumber));
+    PaintRegression(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return RegressionTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<RegressionResult> shown_;
 };
 }  // namespace
 

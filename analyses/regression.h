@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "analyses/year_chart.h"
 #include "history/draw_history.h"
@@ -52,6 +53,9 @@ struct RegressionResult {
 };
 
 RegressionResult ComputeRegression(const YearTable& table, int testedNumber);
+
+// "Past Year" .. "Past 3 Weeks", the name of period 1..5 on its row.
+std::string_view RegressionPeriodName(int period);
 
 void PaintRegression(Canvas& canvas, const RegressionResult& result);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 
 namespace lumora {
 namespace {
@@ -158,9 +159,17 @@ class SkipTableView : public AnalysisView {
     Redraw(canvas, context);
   }
   void Redraw(Canvas& canvas, AnalysisContext& context) override {
-    SkipTable(canvas, context.history, context.selection.TestedNumber,
-              context.selection.PeriodIndex);
+    shown_ = ComputeSkipTable(context.history, context.selection.TestedNumber,
+                              context.selection.PeriodIndex);
+    PaintSkipTable(canvas, *shown_);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return SkipTableTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<SkipTally> shown_;
 };
 
 }  // namespace

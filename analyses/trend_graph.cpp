@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analyses/analysis_view.h"
+#include "analyses/window_tables.h"
 #include "history/calendar.h"
 
 namespace lumora {
@@ -115,10 +116,16 @@ class TrendGraphView : public AnalysisView {
  public:
   void Paint(Canvas& canvas, AnalysisContext& context) override {
     const SharedSelection& selection = context.selection;
-    const TrendGraph graph =
-        ComputeTrendGraph(context.history, selection.SelectedDraw, selection.TestedNumber);
-    PaintTrendGraph(canvas, graph, selection.SelectedDateText);
+    shown_ = ComputeTrendGraph(context.history, selection.SelectedDraw, selection.TestedNumber);
+    PaintTrendGraph(canvas, *shown_, selection.SelectedDateText);
   }
+  std::optional<FigureTable> Table(const AnalysisContext& context) const override {
+    if (!shown_) return std::nullopt;
+    return TrendGraphTable(*shown_, context.history);
+  }
+
+ private:
+  std::optional<TrendGraph> shown_;
 };
 
 }  // namespace

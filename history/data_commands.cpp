@@ -1,7 +1,6 @@
 // The export, check and import commands of lumora-data.
 #include "history/data_commands.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -52,6 +51,11 @@ std::string Summary(const Game& game) {
 }
 
 }  // namespace
+
+Result<Game> ReadGame(const std::filesystem::path& dataDir) {
+  bool builtIn = false;
+  return ReadHistory(dataDir, builtIn);
+}
 
 Result<std::string> ExportHistory(const std::filesystem::path& dataDir, ExportFormat format) {
   bool builtIn = false;

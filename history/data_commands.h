@@ -6,9 +6,14 @@
 #include <string>
 
 #include "base/result.h"
+#include "history/game.h"
 #include "history/results_file.h"
 
 namespace lumora {
+
+// The game of dataDir, read only, or the built-in one when the program has not created a history
+// there yet. Nothing is written.
+Result<Game> ReadGame(const std::filesystem::path& dataDir);
 
 enum class ExportFormat : std::uint8_t {
   Canonical,  // index,date,n1..n5

@@ -1,5 +1,6 @@
-// One writer at a time: an advisory lock on a lock file next to history.sqlite3, held by the
-// program and by lumora-data import for as long as they may write.
+// One writer at a time: an advisory lock on a lock file next to history.sqlite3 (in
+// $XDG_RUNTIME_DIR/lumora when the data folder cannot hold one), held by the program and by
+// lumora-data import for as long as they may write.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,6 @@
 // Reading and writing the history as CSV, with refusals that name the line and the fault.
 #include "history/history_csv.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -55,19 +53,6 @@ std::vector<std::string_view> SplitFields(std::string_view text, std::string_vie
   return fields;
 }
 
-// Runs of separators count as one, so "1991-10-11; 3, 5" reads as three fields.
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-  constexpr std::string_view kSeparators = ",; \t";
-  std::vector<std::string_view> tokens;
-  std::size_t start = text.find_first_not_of(kSeparators);
-  while (start != std::string_view::npos) {
-    const std::size_t end = text.find_first_of(kSeparators, start);
-    tokens.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    start = text.find_first_not_of(kSeparators, end);
-  }
-  return tokens;
-}
-
 std::optional<int> ParseDigits(std::string_view text, std::size_t maxDigits) {
   if (text.empty() || text.size() > maxDigits) return std::nullopt;
   int value = 0;
@@ -96,20 +81,6 @@ std::optional<CalendarDay> ParseIsoDay(std::string_view text) {
   const auto year = ParseDigits(text.substr(0, 4), 4);
   const auto month = ParseDigits(text.substr(5, 2), 2);
   const auto day = ParseDigits(text.substr(8, 2), 2);
-  if (!year || !month || !day) return std::nullopt;
-  const CalendarDay result{*year, *month, *day};
-  if (!IsRealDay(result)) return std::nullopt;
-  return result;
-}
-
-// YYYY-MM-DD, or MM/DD/YYYY with one or two digits for month and day.
-std::optional<CalendarDay> ParsePublishedDay(std::string_view text) {
-  if (text.find('-') != std::string_view::npos) return ParseIsoDay(text);
-  const std::vector<std::string_view> parts = SplitFields(text, "/");
-  if (parts.size() != 3 || parts[2].size() != 4) return std::nullopt;
-  const auto month = ParseDigits(parts[0], 2);
-  const auto day = ParseDigits(parts[1], 2);
-  const auto year = ParseDigits(parts[2], 4);
   if (!year || !month || !day) return std::nullopt;
   const CalendarDay result{*year, *month, *day};
   if (!IsRealDay(result)) return std::nullopt;
@@ -217,81 +188,6 @@ Result<std::vector<Draw>> ParseCanonical(const std::vector<Line>& lines) {
   return draws;
 }
 
-struct DatedDraw {
-  int index = 0;
-  int line = 0;
-  Draw draw{};
-};
-
-Result<std::vector<Draw>> ParsePublished(const std::vector<Line>& lines) {
-  std::size_t first = 0;
-  // A first line that does not start with a digit names the columns; skip it.
-  const std::string_view firstText = lines.front().text;
-  if (!(firstText.front() >= '0' && firstText.front() <= '9')) first = 1;
-
-  std::vector<DatedDraw> dated;
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    const Line& line = lines[i];
-    if (static_cast<int>(dated.size()) >= kMaxDrawCount) return TooManyDraws(line.number);
-    const std::vector<std::string_view> tokens = SplitTokens(line.text);
-    if (tokens.size() != 6) {
-      return LineError(line.number, "expected a date and five numbers, found " +
-                                        std::to_string(tokens.size()) +
-                                        (tokens.size() == 1 ? " field" : " fields"));
-    }
-    const auto day = ParsePublishedDay(tokens[0]);
-    if (!day) {
-      return LineError(line.number,
-                       Quoted(tokens[0]) + " is not a date (YYYY-MM-DD or MM/DD/YYYY)");
-    }
-    const auto index = DrawIndexOf(day->year, day->month, day->day);
-    if (!index) {
-      return LineError(line.number,
-                       "there was no draw on " + Quoted(tokens[0]) +
-                           ": the game drew on Tuesdays and Fridays from October 11, 1991 to "
-                           "January 7, 1994, and on every weekday since January 10, 1994");
-    }
-    if (*index >= kMaxDrawCount) {
-      return LineError(line.number, "the date " + std::string(tokens[0]) + " lies past draw " +
-                                        std::to_string(kMaxDrawCount - 1) +
-                                        ", the last a history can hold");
-    }
-    Result<Draw> draw = ParseNumbers(line, &tokens[1]);
-    if (!draw) return Error{draw.message()};
-    dated.push_back({*index, line.number, *draw});
-  }
-
-  std::stable_sort(dated.begin(), dated.end(),
-                   [](const DatedDraw& a, const DatedDraw& b) { return a.index < b.index; });
-  for (std::size_t i = 1; i < dated.size(); ++i) {
-    if (dated[i].index == dated[i - 1].index) {
-      return LineError(dated[i].line, "the draw of " + DrawDateText(dated[i].index) +
-                                          " appears a second time (first on line " +
-                                          std::to_string(dated[i - 1].line) + ")");
-    }
-  }
-  std::vector<Draw> draws;
-  draws.reserve(dated.size());
-  for (const DatedDraw& entry : dated) {
-    const int expected = static_cast<int>(draws.size());
-    if (entry.index != expected) {
-      return LineError(entry.line,
-                       "the draw of " + DrawDateText(expected) +
-                           " is missing before this line's draw: the draws must run "
-                           "from the first draw, Friday October 11, 1991, without a gap");
-    }
-    draws.push_back(entry.draw);
-  }
-  if (Status count = CheckDrawCount(static_cast<int>(draws.size()), lines.back().number); !count) {
-    return Error{count.message()};
-  }
-  return draws;
-}
-
-}  // namespace
-
-namespace {
-
 enum class CsvForm : std::uint8_t { Canonical, Published };
 
 std::string FormatCsv(const Game& game, CsvForm form) {
@@ -326,22 +222,7 @@ std::string FormatPublishedCsv(const Game& game) { return FormatCsv(game, CsvFor
 Result<std::vector<Draw>> ParseHistoryCsv(std::string_view text) {
   const std::vector<Line> lines = SplitLines(text);
   if (lines.empty()) return LineError(1, "the file holds no draws");
-  // The canonical form starts with its header. A first line that starts with an index, or a
-  // header of another name above such a line, is that form with its header wrong or missing.
-  const auto startsWithIndex = [](std::string_view line) {
-    const std::vector<std::string_view> fields = SplitFields(line, ",");
-    return fields.size() == 7 && ParseDigits(fields.front(), 6).has_value();
-  };
-  const std::string_view first = lines.front().text;
-  const bool firstIsHeader = !(first.front() >= '0' && first.front() <= '9');
-  std::string firstField(SplitFields(first, ",").front());
-  std::transform(firstField.begin(), firstField.end(), firstField.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (firstField == "index" || startsWithIndex(first) ||
-      (firstIsHeader && lines.size() > 1 && startsWithIndex(lines[1].text))) {
-    return ParseCanonical(lines);
-  }
-  return ParsePublished(lines);
+  return ParseCanonical(lines);
 }
 
 }  // namespace lumora

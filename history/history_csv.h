@@ -1,5 +1,5 @@
 // The history as CSV text: the canonical lumora-data format (index,date,n1..n5) both ways, and
-// the forms in which lotteries publish results (a date and five numbers a line), for import.
+// the published form (date,n1..n5) that export writes.
 #pragma once
 
 #include <string>
@@ -25,13 +25,11 @@ std::string FormatHistoryCsv(const std::vector<Draw>& draws);
 // every draw, oldest first.
 std::string FormatPublishedCsv(const Game& game);
 
-// Reads a whole history, all or nothing. Two forms are accepted:
-// - canonical: the header above, then contiguous indices from 0, each with its draw's date;
-// - published results: no index, one draw a line as a date (YYYY-MM-DD or MM/DD/YYYY) and five
-//   numbers, separated by commas, semicolons, tabs or blanks, an optional header line, lines in
-//   any order; the dates must be draw dates and together be every draw from the first one on.
-// Each draw is five different numbers 1..35 or five zeros; 260..32,767 draws. A refusal's message
-// starts with "line N: " and says what is wrong there.
+// Reads a whole history in the canonical form, all or nothing: the header above, then
+// contiguous indices from 0, each with its draw's date on the built-in schedule (the built-in
+// history is kept so). Each draw is five different numbers 1..35 or five zeros; 260..32,767
+// draws. A refusal's message starts with "line N: " and says what is wrong there. Results as
+// lotteries publish them are read by history/results_file.h.
 Result<std::vector<Draw>> ParseHistoryCsv(std::string_view text);
 
 }  // namespace lumora

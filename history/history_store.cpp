@@ -237,6 +237,24 @@ std::string Refusal(const std::filesystem::path& file, const std::string& fault)
 
 std::string DayText(int day) { return IsoDate(DateOfDay(day)); }
 
+// A read that failed for a reason outside the file (the disk, the system, another program
+// holding it): nothing says the file is bad, so the message does not say so either.
+bool FailedOutsideTheFile(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db) & 0xFF;
+  return code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_BUSY ||
+         code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
+         code == SQLITE_PERM || code == SQLITE_AUTH;
+}
+
+// The refusal of a file that could not be read: a bad file, or a read that failed.
+std::string ReadFailure(sqlite3* db, const std::filesystem::path& file, const std::string& fault) {
+  if (FailedOutsideTheFile(db)) {
+    return "Could not read the history " + ShownPath(file) + ": " + SqliteMessage(db) +
+           ". The file was left as it is; try again once the cause is gone.";
+  }
+  return Refusal(file, fault + " (" + SqliteMessage(db) + ")");
+}
+
 struct StoredHistory {
   Game game;
   int version = kSchemaVersion;
@@ -248,8 +266,7 @@ Result<int> ReadVersion(sqlite3* db, const std::filesystem::path& file) {
   {
     Statement version(db, "PRAGMA user_version");
     if (!version.ok() || sqlite3_step(version.get()) != SQLITE_ROW) {
-      return Error{
-          Refusal(file, "it is not a readable SQLite database (" + SqliteMessage(db) + ")")};
+      return Error{ReadFailure(db, file, "it is not a readable SQLite database")};
     }
     found = sqlite3_column_int(version.get(), 0);
   }
@@ -261,14 +278,14 @@ Result<int> ReadVersion(sqlite3* db, const std::filesystem::path& file) {
                  "). It was left as it is: use it with that newer version of Lumora."};
   }
   if (found < kFirstSchemaVersion) {
-    return Error{Refusal(
-        file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
+    return Error{
+        Refusal(file, "it is not a Lumora history (schema version " + std::to_string(found) + ")")};
   }
   // Every page of the file, its free list and its indexes, as SQLite itself finds them: a
   // damaged page is refused here, before a later save would fail on it.
   Statement check(db, "PRAGMA quick_check(1)");
   if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) {
-    return Error{Refusal(file, "its structure cannot be checked (" + SqliteMessage(db) + ")")};
+    return Error{ReadFailure(db, file, "its structure cannot be checked")};
   }
   const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
@@ -305,8 +322,8 @@ Status ReadGameRow(sqlite3* db, const std::filesystem::path& file, Game& game) {
   }
   if (schedule != nullptr && std::strcmp(schedule, kBuiltInScheduleName) == 0 && days == 0) {
     game.schedule = Schedule::BuiltIn;
-  } else if (schedule != nullptr && std::strcmp(schedule, kDrawDaysScheduleName) == 0 &&
-             days > 0 && days <= kEveryWeekday) {
+  } else if (schedule != nullptr && std::strcmp(schedule, kDrawDaysScheduleName) == 0 && days > 0 &&
+             days <= kEveryWeekday) {
     game.schedule = Schedule::DrawDays;
   } else {
     return Error{Refusal(file, "its game settings name no schedule of draws it knows")};
@@ -359,7 +376,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
     for (int column = 0; !typesEnforced && column < columns; ++column) {
       const int wanted = dated && column == 1 ? SQLITE_TEXT : SQLITE_INTEGER;
       if (sqlite3_column_type(rows, column) != wanted) {
-        return Error{Refusal(file, where() + ": column " + sqlite3_column_name(rows, column) +
+        return Error{Refusal(file, where() + ": column " +
+                                       ShownText(sqlite3_column_name(rows, column)) +
                                        (wanted == SQLITE_TEXT ? " does not hold a text"
                                                               : " does not hold a whole number"))};
       }
@@ -403,9 +421,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
                                      ", not five different numbers from 1 to 35 or five zeros")};
     }
     if (dated && sqlite3_column_int64(rows, 7) != DrawChecksum(expected, day, draw)) {
-      return Error{Refusal(file, named() +
-                                     " does not match its checksum: a byte of the file was "
-                                     "changed, and the draw it holds cannot be trusted")};
+      return Error{Refusal(file, named() + " does not match its checksum: a byte of the file was "
+                                           "changed, and the draw it holds cannot be trusted")};
     }
     if (!dates.empty() && day <= dates.back()) {
       return Error{Refusal(file, named() + " is not later than the draw before it (" +
@@ -420,8 +437,8 @@ Result<StoredHistory> ReadDraws(sqlite3* db, const std::filesystem::path& file) 
     dates.push_back(day);
   }
   if (rc != SQLITE_DONE) {
-    return Error{Refusal(file, "reading row " + std::to_string(draws.size() + 1) + " failed (" +
-                                   SqliteMessage(db) + ")")};
+    return Error{
+        ReadFailure(db, file, "reading row " + std::to_string(draws.size() + 1) + " failed")};
   }
   if (static_cast<int>(draws.size()) < kRingSize) {
     return Error{Refusal(file, "it holds " + std::to_string(draws.size()) +
@@ -520,7 +537,8 @@ Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, co
     if (!Exec(handle, kWriterPragmas)) {
       written = Error{SqliteMessage(handle)};
     } else {
-      written = InTransaction(handle, [&] { return Exec(handle, kCreateSchema) && WriteGame(handle, game); });
+      written = InTransaction(
+          handle, [&] { return Exec(handle, kCreateSchema) && WriteGame(handle, game); });
     }
     if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
       written = Error{"closing failed"};
@@ -539,17 +557,26 @@ Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, co
   return Status::Ok();
 }
 
-// Keeps a consistent copy of the open history, made by SQLite itself, as FILE.bak; the rename
-// keeps an older .bak until the new one is complete.
-Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
-  const std::filesystem::path backup = file.string() + ".bak";
-  const std::filesystem::path backupTemp = backup.string() + ".new";
+// The previous history as FILE.bak: a consistent copy of the open history made by SQLite itself
+// under a temporary name first, renamed into place only once the change it guards has been
+// committed, so that a failed change leaves no copy and an older .bak stays until then.
+std::filesystem::path BackupCopy(const std::filesystem::path& file) {
+  return file.string() + ".bak.new";
+}
+
+void DropBackupCopy(const std::filesystem::path& file) {
   std::error_code ignored;
-  std::filesystem::remove(backupTemp, ignored);
+  std::filesystem::remove(BackupCopy(file), ignored);
+  std::filesystem::remove(JournalFile(BackupCopy(file)), ignored);
+}
+
+Status MakeBackupCopy(sqlite3* db, const std::filesystem::path& file, const char* vfs,
+                      bool* diskFull = nullptr) {
+  const std::filesystem::path copyFile = BackupCopy(file);
+  DropBackupCopy(file);
   std::string failure;
   {
-    Result<DbHandle> copy =
-        OpenDatabase(backupTemp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Result<DbHandle> copy = OpenDatabase(copyFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (!copy) {
       failure = copy.message();
     } else {
@@ -560,18 +587,26 @@ Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
         const int rc = sqlite3_backup_step(backupJob, -1);
         sqlite3_backup_finish(backupJob);
         if (rc != SQLITE_DONE) failure = sqlite3_errstr(rc);
+        if (diskFull) *diskFull = (rc & 0xFF) == SQLITE_FULL || DiskWasFull(copy->get());
       }
       if (failure.empty() && sqlite3_close(copy->release()) != SQLITE_OK)
         failure = "closing failed";
     }
   }
-  if (failure.empty() && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-    failure = std::strerror(errno);
-  }
   if (!failure.empty()) {
-    std::filesystem::remove(backupTemp, ignored);
-    std::filesystem::remove(JournalFile(backupTemp), ignored);
-    return Error{"Could not keep the previous history as " + ShownPath(backup) + ": " + failure};
+    DropBackupCopy(file);
+    return Error{"Could not keep the previous history as " + ShownPath(file.string() + ".bak") +
+                 ": " + failure};
+  }
+  return Status::Ok();
+}
+
+Status CommitBackupCopy(const std::filesystem::path& file) {
+  const std::filesystem::path backup = file.string() + ".bak";
+  if (::rename(BackupCopy(file).c_str(), backup.c_str()) != 0) {
+    return Error{"the previous history is in " + ShownPath(BackupCopy(file)) +
+                 ", which could not be renamed to " + ShownPath(backup) + " (" +
+                 std::strerror(errno) + ")"};
   }
   SyncDirectory(file.parent_path());
   return Status::Ok();
@@ -581,9 +616,8 @@ Status KeepBackup(sqlite3* db, const std::filesystem::path& file) {
 // built-in schedule's dates and their checksums, and the built-in game's settings row.
 Status UpgradeInPlace(sqlite3* db, const Game& game) {
   return InTransaction(db, [&] {
-    return Exec(db, "ALTER TABLE draws RENAME TO first_version_draws") &&
-           Exec(db, kCreateSchema) && WriteGame(db, game) &&
-           Exec(db, "DROP TABLE first_version_draws");
+    return Exec(db, "ALTER TABLE draws RENAME TO first_version_draws") && Exec(db, kCreateSchema) &&
+           WriteGame(db, game) && Exec(db, "DROP TABLE first_version_draws");
   });
 }
 
@@ -682,13 +716,14 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     // A log without its database: SQLite would lay its pages over the new history.
     if (Status log = CheckForOrphanLog(file); !log) return Error{log.message()};
     std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
+    const bool madeFolder = std::filesystem::create_directories(dataDir, error);
     if (error) {
       return Error{"Could not create the data folder " + ShownPath(dataDir) + ": " +
                    error.message() + "."};
     }
     if (!options.readOnly) RemoveLeftoversOfCreations(file);
     if (Status created = CreateHistoryFile(file, BuiltInGame(), options.vfs); !created) {
+      if (madeFolder) std::filesystem::remove(dataDir, error);  // only while it is empty
       return Error{created.message()};
     }
   } else if (!options.readOnly) {
@@ -701,7 +736,8 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     // Opening reads nothing yet; a later Load reads what writers have saved since.
     Result<DbHandle> reader = OpenDatabase(file, SQLITE_OPEN_READONLY, options.vfs);
     if (!reader) return Error{reader.message()};
-    return HistoryStore(reader->release(), file, std::move(stored->game), kOpenedForReading);
+    return HistoryStore(reader->release(), file, std::move(stored->game), kOpenedForReading,
+                        options.vfs);
   }
 
   const bool hadLog = NameExists(LogFile(file));
@@ -714,7 +750,7 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   const auto readOnlyStore = [&](const char* reason) {
     writer->reset();
     RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
-    return HistoryStore(nullptr, file, std::move(stored->game), reason);
+    return HistoryStore(nullptr, file, std::move(stored->game), reason, options.vfs);
   };
   const auto cannotWrite = [&]() -> const char* {
     if (DiskWasFull(db)) return kDiskFull;
@@ -722,6 +758,11 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     if (cause == EROFS) return kReadOnlyStorage;
     if (cause == EACCES || cause == EPERM) return kFolderNotWritable;
     if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) return kFolderNotWritable;
+    // SQLite could not make its log or shared memory beside the file (the folder is immutable,
+    // or may not be written): the system's own answer for the folder says why.
+    if (::access(file.parent_path().c_str(), W_OK) != 0) {
+      return errno == EROFS ? kReadOnlyStorage : kFolderNotWritable;
+    }
     return nullptr;
   };
   if (sqlite3_db_readonly(db, "main")) return readOnlyStore(ReadOnlyCause(file));
@@ -735,8 +776,17 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
   // What an earlier run left in the log goes into the file.
   Checkpoint(db);
   if (stored->version != kSchemaVersion) {
-    Status kept = KeepBackup(db, file);
+    bool noRoomForTheCopy = false;
+    Status kept = MakeBackupCopy(db, file, options.vfs, &noRoomForTheCopy);
+    if (noRoomForTheCopy) return readOnlyStore(kDiskFull);
     Status upgraded = kept ? UpgradeInPlace(db, stored->game) : kept;
+    if (kept && !upgraded) DropBackupCopy(file);
+    if (upgraded) {
+      if (Status committed = CommitBackupCopy(file); !committed) {
+        return Error{"The history " + ShownPath(file) + " was brought up to date, but " +
+                     committed.message() + "."};
+      }
+    }
     if (!upgraded) {
       if (const char* reason = cannotWrite()) return readOnlyStore(reason);
       std::string message = upgraded.message();
@@ -753,14 +803,15 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
     RollBackIfOpen(db);
     if (DiskWasFull(db)) return readOnlyStore(kDiskFull);
   }
-  return HistoryStore(writer->release(), file, std::move(stored->game), "");
+  return HistoryStore(writer->release(), file, std::move(stored->game), "", options.vfs);
 }
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
       validated_(std::exchange(other.validated_, std::nullopt)),
-      readOnly_(std::move(other.readOnly_)) {}
+      readOnly_(std::move(other.readOnly_)),
+      vfs_(other.vfs_) {}
 
 namespace {
 
@@ -780,6 +831,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     file_ = std::move(other.file_);
     validated_ = std::exchange(other.validated_, std::nullopt);
     readOnly_ = std::move(other.readOnly_);
+    vfs_ = other.vfs_;
   }
   return *this;
 }
@@ -792,7 +844,7 @@ Result<Game> HistoryStore::Load() {
     validated_.reset();
     return game;
   }
-  Result<StoredHistory> stored = db_ ? ReadDraws(db_, file_) : ValidateFile(file_, nullptr);
+  Result<StoredHistory> stored = db_ ? ReadDraws(db_, file_) : ValidateFile(file_, vfs_);
   if (!stored) return Error{stored.message()};
   return std::move(stored->game);
 }
@@ -819,7 +871,8 @@ Status HistoryStore::StoreDraw(DrawHistory& history, YearTable& table, int t, co
     }
     return true;
   });
-  if (!written) return Error{SaveFailure(file_, what, failure.empty() ? written.message() : failure)};
+  if (!written)
+    return Error{SaveFailure(file_, what, failure.empty() ? written.message() : failure)};
   // Committed: memory follows. The checks above are the ones StoreDrawInMemory makes.
   validated_.reset();
   Status stored = StoreDrawInMemory(history, table, t, numbers);
@@ -835,15 +888,19 @@ Status HistoryStore::ReplaceAll(const Game& game) {
   }
   if (Status checked = CheckGame(game); !checked)
     return Error{checked.message() + " Nothing was imported."};
-  // The previous history goes to .bak first.
-  if (Status kept = KeepBackup(db_, file_); !kept) {
+  if (Status kept = MakeBackupCopy(db_, file_, vfs_); !kept) {
     return Error{kept.message() + ". Nothing was imported."};
   }
   const Status replaced =
       InTransaction(db_, [&] { return Exec(db_, "DELETE FROM draws") && WriteGame(db_, game); });
   if (!replaced) {
+    DropBackupCopy(file_);
     return Error{"Could not replace the history in " + ShownPath(file_) + ": " +
                  replaced.message() + ". The history is as it was."};
+  }
+  if (Status committed = CommitBackupCopy(file_); !committed) {
+    return Error{"The history " + ShownPath(file_) + " was replaced, but " + committed.message() +
+                 "."};
   }
   return Status::Ok();
 }

@@ -83,15 +83,18 @@ class HistoryStore {
   const std::string& ReadOnlyReason() const { return readOnly_; }
 
  private:
-  HistoryStore(sqlite3* db, std::filesystem::path file, Game validated, std::string readOnly)
+  HistoryStore(sqlite3* db, std::filesystem::path file, Game validated, std::string readOnly,
+               const char* vfs)
       : db_(db),
         file_(std::move(file)),
         validated_(std::move(validated)),
-        readOnly_(std::move(readOnly)) {}
+        readOnly_(std::move(readOnly)),
+        vfs_(vfs) {}
   sqlite3* db_ = nullptr;  // null for a store opened read-only because it could not be written
   std::filesystem::path file_;
   std::optional<Game> validated_;  // what Open read, until the first Load
   std::string readOnly_;
+  const char* vfs_ = nullptr;
 };
 
 }  // namespace lumora

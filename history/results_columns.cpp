@@ -30,22 +30,28 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // Columns of numbers that are not among the five drawn: a bonus ball, a star, a power ball.
 bool NamesExtraBall(std::string_view name) {
-  static constexpr std::string_view kExtraWords[] = {"bonus", "extra", "supp", "power",
+  static constexpr std::string_view kExtraWords[] = {"bonus", "extra", "supp",  "power",
                                                      "mega",  "star",  "lucky", "special"};
   return std::any_of(std::begin(kExtraWords), std::end(kExtraWords),
                      [name](std::string_view word) { return Contains(name, word); });
 }
 
-bool NamesDate(std::string_view name) {
-  return Contains(name, "date") || name == "datum" || name == "fecha";
+// How surely a name is the draw's date: 2 for "Date" or "Draw Date", 1 for another date
+// ("Payout Date", "Claim Deadline Date"), 0 for none.
+int DateNameRank(std::string_view name) {
+  if (name == "date" || name == "drawdate" || name == "datum" || name == "fecha" ||
+      name == "drawingdate" || name == "datedrawn") {
+    return 2;
+  }
+  return Contains(name, "date") ? 1 : 0;
 }
 
 // The names of one column holding all five numbers.
 bool NamesAllNumbers(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "numbers",      "winningnumbers", "numbersdrawn", "drawnnumbers", "results",
-      "result",       "drawresults",    "drawresult",   "balls",        "winningballs",
-      "combination",  "winningcombination", "mainnumbers", "mainballs"};
+      "numbers",     "winningnumbers",     "numbersdrawn", "drawnnumbers", "results",
+      "result",      "drawresults",        "drawresult",   "balls",        "winningballs",
+      "combination", "winningcombination", "mainnumbers",  "mainballs"};
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -53,9 +59,8 @@ bool NamesAllNumbers(std::string_view name) {
 // or 0 when it names none.
 int NumberOfName(std::string_view name) {
   if (name.empty() || NamesExtraBall(name)) return 0;
-  static constexpr std::string_view kOrdinals[] = {"first",   "second",  "third",
-                                                   "fourth",  "fifth",   "sixth",
-                                                   "seventh", "eighth",  "ninth"};
+  static constexpr std::string_view kOrdinals[] = {"first", "second",  "third",  "fourth", "fifth",
+                                                   "sixth", "seventh", "eighth", "ninth"};
   for (std::size_t k = 0; k < std::size(kOrdinals); ++k) {
     if (name.starts_with(kOrdinals[k])) {
       const std::string_view rest = name.substr(kOrdinals[k].size());
@@ -64,17 +69,30 @@ int NumberOfName(std::string_view name) {
       }
     }
   }
-  static constexpr std::string_view kPrefixes[] = {
-      "",       "n",          "no",          "nr",         "num",          "number",
-      "ball",   "b",          "pick",        "main",       "mainball",     "mainnumber",
-      "winningnumber", "winningball", "drawnnumber", "drawnball", "wn", "numbers"};
+  static constexpr std::string_view kPrefixes[] = {"",
+                                                   "n",
+                                                   "no",
+                                                   "nr",
+                                                   "num",
+                                                   "number",
+                                                   "ball",
+                                                   "b",
+                                                   "pick",
+                                                   "main",
+                                                   "mainball",
+                                                   "mainnumber",
+                                                   "winningnumber",
+                                                   "winningball",
+                                                   "drawnnumber",
+                                                   "drawnball",
+                                                   "wn",
+                                                   "numbers"};
   // The digit first ("1stball", "1ball") or last ("ball1").
   if (name.front() >= '1' && name.front() <= '9') {
     const std::string_view rest = name.substr(1);
-    static constexpr std::string_view kSuffixes[] = {"", "st", "nd", "rd", "th", "ball",
-                                                     "stball", "ndball", "rdball", "thball",
-                                                     "stnumber", "ndnumber", "rdnumber",
-                                                     "thnumber"};
+    static constexpr std::string_view kSuffixes[] = {
+        "",       "st",     "nd",     "rd",       "th",       "ball",     "stball",
+        "ndball", "rdball", "thball", "stnumber", "ndnumber", "rdnumber", "thnumber"};
     if (std::find(std::begin(kSuffixes), std::end(kSuffixes), rest) != std::end(kSuffixes)) {
       return name.front() - '0';
     }
@@ -105,7 +123,8 @@ void AddLayout(std::vector<ColumnLayout>& layouts, const ColumnLayout& layout) {
 ColumnLayout ApartLayout(int date, int firstNumber) {
   ColumnLayout layout;
   layout.date = date;
-  for (int k = 0; k < kNumbersPerDraw; ++k) layout.numbers[static_cast<std::size_t>(k)] = firstNumber + k;
+  for (int k = 0; k < kNumbersPerDraw; ++k)
+    layout.numbers[static_cast<std::size_t>(k)] = firstNumber + k;
   return layout;
 }
 
@@ -151,8 +170,8 @@ Result<ColumnLayout> ParseColumnsOption(std::string_view text) {
     } else if (name.size() == 2 && name[0] == 'n' && name[1] >= '1' && name[1] <= '9') {
       const int k = name[1] - '1';
       if (k >= kNumbersPerDraw) {
-        return Error{"--columns names " + ShownText(raw) + ", but a draw has five numbers, n1 to n5" +
-                     std::string(kHow)};
+        return Error{"--columns names " + ShownText(raw) +
+                     ", but a draw has five numbers, n1 to n5" + std::string(kHow)};
       }
       if (layout.together || layout.numbers[static_cast<std::size_t>(k)] >= 0) {
         return twice(ShownText(raw));
@@ -176,13 +195,17 @@ Status LayoutsOfHeader(const std::vector<std::string_view>& names,
                        std::vector<ColumnLayout>& layouts) {
   layouts.clear();
   int date = -1;
+  int dateRank = 0;
   std::array<int, kNumbersPerDraw> numbers{-1, -1, -1, -1, -1};
   std::vector<int> together;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string name = Normalized(names[i]);
     const int column = static_cast<int>(i);
-    if (date < 0 && NamesDate(name)) {
-      date = column;
+    if (const int rank = DateNameRank(name); rank > 0) {
+      if (rank > dateRank) {
+        date = column;
+        dateRank = rank;
+      }
       continue;
     }
     if (NamesAllNumbers(name)) {
@@ -286,8 +309,9 @@ Result<Draw> ReadDraw(const std::vector<std::string_view>& fields, const ColumnL
   if (IsPlaceholder(draw)) return draw;
   for (std::size_t i = 0; i < draw.size(); ++i) {
     if (draw[i] == 0) {
-      return Error{"0 among other numbers: a draw is five different numbers from 1 to 35, "
-                   "or five zeros for a draw without numbers"};
+      return Error{
+          "0 among other numbers: a draw is five different numbers from 1 to 35, "
+          "or five zeros for a draw without numbers"};
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (draw[j] == draw[i]) {

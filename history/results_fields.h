@@ -12,8 +12,8 @@ namespace lumora {
 
 enum class Separator : std::uint8_t { Comma, Semicolon, Tab, Blanks };
 
-inline constexpr Separator kSeparators[] = {Separator::Comma, Separator::Semicolon,
-                                            Separator::Tab, Separator::Blanks};
+inline constexpr Separator kSeparators[] = {Separator::Comma, Separator::Semicolon, Separator::Tab,
+                                            Separator::Blanks};
 
 // The fields of a line, trimmed of blanks, quotes removed ("" inside quotes is one "). The
 // fields point into `line` or into `scratch`, which the call reuses; they are valid until the

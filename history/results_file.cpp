@@ -43,7 +43,24 @@ struct Choice {
   bool hasHeader = false;
   Status headerStatus;
   std::optional<ColumnLayout> headerLayout;  // what the header names, if it names columns
+  int otherDate = -1;  // a second column of other dates that reads as well, if any
 };
+
+// True when some sampled line has different dates in the two fields.
+bool DatesDiffer(const LineSplitter& lines, std::size_t first, Separator separator, int a, int b) {
+  LineFields fields;
+  for (std::size_t i = first; i < lines.size() && i < first + kSampleLines; ++i) {
+    SplitFields(lines[i].text, separator, fields);
+    const std::size_t most = static_cast<std::size_t>(std::max(a, b));
+    if (fields.fields.size() <= most) continue;
+    const std::optional<DateReading> x = ReadDate(fields.fields[static_cast<std::size_t>(a)]);
+    const std::optional<DateReading> y = ReadDate(fields.fields[static_cast<std::size_t>(b)]);
+    if (x && y && (x->year != y->year || x->first != y->first || x->second != y->second)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string DayText(std::int32_t day) {
   const Date date = DateOfDay(day);
@@ -75,6 +92,7 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
     choice.firstData = first;
 
     candidates.clear();
+    std::size_t headerLayouts = 0;  // the first candidates, named by the header
     if (options.columns) {
       candidates.push_back(*options.columns);
     } else {
@@ -83,6 +101,7 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
         choice.headerStatus = LayoutsOfHeader(fields.fields, found);
         if (!found.empty()) choice.headerLayout = found.front();
         candidates.insert(candidates.end(), found.begin(), found.end());
+        headerLayouts = found.size();
       }
       for (std::size_t i = first; i < lines.size() && i < first + kLayoutSourceLines; ++i) {
         SplitFields(lines[i].text, separator, fields);
@@ -101,10 +120,22 @@ std::optional<Choice> Choose(const LineSplitter& lines, const ImportOptions& opt
         if (Fits(fields.fields, candidates[c])) ++scores[c];
       }
     }
+    std::size_t chosen = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
       if (scores[c] > choice.score) {
         choice.score = scores[c];
         choice.layout = candidates[c];
+        chosen = c;
+      }
+    }
+    // Two columns of different dates that read as well as each other, and nothing that names
+    // one: taking the first might date every draw by its payout day.
+    const bool named = options.columns || (choice.headerLayout && chosen < headerLayouts);
+    for (std::size_t c = 0; c < candidates.size() && !named && choice.score > 0; ++c) {
+      if (scores[c] == choice.score && candidates[c].date != choice.layout.date &&
+          DatesDiffer(lines, first, separator, choice.layout.date, candidates[c].date)) {
+        choice.otherDate = candidates[c].date;
+        break;
       }
     }
     choice.hasHeader = first > 0;
@@ -126,8 +157,9 @@ Error Unreadable(const TextLine& line, const std::vector<std::string_view>& fiel
                          " is not a draw: titles and a header may only stand before the first "
                          "draw; make it a comment (start it with #) or delete it");
   }
-  const std::string hint = source == LayoutSource::Option ? std::string("correct the line or --columns")
-                                                          : std::string(kColumnsHint);
+  const std::string hint = source == LayoutSource::Option
+                               ? std::string("correct the line or --columns")
+                               : std::string(kColumnsHint);
   const std::size_t count = fields.size();
   if (count < layout.FieldsNeeded()) {
     std::string where;
@@ -149,7 +181,8 @@ Error Unreadable(const TextLine& line, const std::vector<std::string_view>& fiel
   if (!ReadDate(date)) {
     return LineError(line.number, Quoted(date) + " in field " + std::to_string(layout.date + 1) +
                                       " is not a date (write it like 2009-01-07, 07/01/2009 or "
-                                      "January 7, 2009); or " + hint);
+                                      "January 7, 2009); or " +
+                                      hint);
   }
   Result<Draw> draw = ReadDraw(fields, layout);
   return LineError(line.number, draw.message());
@@ -216,18 +249,17 @@ Status DateEach(std::vector<DataLine>& data, DateOrder order, bool orderGiven) {
     const bool swappable = !r.settled && orderGiven;
     if (!day) {
       if (swappable && DayOf(r, Other(order))) {
-        return LineError(entry.line, Quoted(entry.dateText) +
-                                         ": day and month look swapped: use " +
+        return LineError(entry.line, Quoted(entry.dateText) + ": day and month look swapped: use " +
                                          std::string(OptionOf(Other(order))));
       }
       return LineError(entry.line, Quoted(entry.dateText) + " is not a day of the calendar");
     }
     if (r.weekday >= 0 && DateOfDay(*day).weekday != r.weekday) {
-      std::string message = Quoted(entry.dateText) + " names a " +
-                            std::string(WeekdayNames[static_cast<std::size_t>(r.weekday)]) +
-                            ", but " + IsoDate(DateOfDay(*day)) + " is a " +
-                            std::string(WeekdayNames[static_cast<std::size_t>(
-                                DateOfDay(*day).weekday)]);
+      std::string message =
+          Quoted(entry.dateText) + " names a " +
+          std::string(WeekdayNames[static_cast<std::size_t>(r.weekday)]) + ", but " +
+          IsoDate(DateOfDay(*day)) + " is a " +
+          std::string(WeekdayNames[static_cast<std::size_t>(DateOfDay(*day).weekday)]);
       const std::optional<std::int32_t> other = r.settled ? std::nullopt : DayOf(r, Other(order));
       if (other && DateOfDay(*other).weekday == r.weekday) {
         message += ": day and month look swapped: use " + std::string(OptionOf(Other(order)));
@@ -255,13 +287,12 @@ Status CheckOrder(const std::vector<DataLine>& data, bool newestFirst) {
       // In file order the later line is the one out of place.
       const DataLine& late = newestFirst ? before : entry;
       const DataLine& early = newestFirst ? entry : before;
-      return LineError(late.line,
-                       "the date " + IsoDate(DateOfDay(late.day)) + " is " +
-                           (newestFirst ? "later" : "earlier") + " than " +
-                           IsoDate(DateOfDay(early.day)) + " on " + LineName(early.line) +
-                           ", but the file lists its draws " +
-                           (newestFirst ? "newest" : "oldest") +
-                           " first: put the lines in order of date");
+      return LineError(late.line, "the date " + IsoDate(DateOfDay(late.day)) + " is " +
+                                      (newestFirst ? "later" : "earlier") + " than " +
+                                      IsoDate(DateOfDay(early.day)) + " on " +
+                                      LineName(early.line) + ", but the file lists its draws " +
+                                      (newestFirst ? "newest" : "oldest") +
+                                      " first: put the lines in order of date");
     }
   }
   return Status::Ok();
@@ -326,15 +357,15 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
     return LineError(1, "the file holds no draws: each line should hold a date and five numbers");
   }
   if (lines.FirstUnkeptLine() != 0) {
-    return LineError(lines.FirstUnkeptLine(),
-                     "the file goes on past the largest history (" +
-                         std::to_string(kMaxDrawCount) + " draws); import at most that many");
+    return LineError(lines.FirstUnkeptLine(), "the file goes on past the largest history (" +
+                                                  std::to_string(kMaxDrawCount) +
+                                                  " draws); import at most that many");
   }
   const std::optional<Choice> chosen = Choose(lines, options);
   if (!chosen) {
     return LineError(lines[lines.size() - 1].number,
-                     "no line of the file holds a date and five numbers from 1 to 35: is it a "
-                     "results file of a 5-of-35 game?");
+                     "no line of the file holds a date and five numbers from 1 to 35, as the "
+                     "results of a 5-of-35 game do: check that it is the right file");
   }
   const Choice& choice = *chosen;
   if (!choice.headerStatus.ok() && !options.columns) {
@@ -343,7 +374,8 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
   if (choice.score == 0) {
     const TextLine first = lines[choice.firstData];
     // Under the columns the user or the header named, say what is wrong with the line.
-    const std::optional<ColumnLayout> named = options.columns ? options.columns : choice.headerLayout;
+    const std::optional<ColumnLayout> named =
+        options.columns ? options.columns : choice.headerLayout;
     if (named) {
       LineFields fields;
       SplitFields(first.text, choice.separator, fields);
@@ -354,6 +386,14 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
                                        Quoted(first.text) + ": " + std::string(kColumnsHint));
   }
 
+  if (choice.otherDate >= 0) {
+    const int a = std::min(choice.layout.date, choice.otherDate) + 1;
+    const int b = std::max(choice.layout.date, choice.otherDate) + 1;
+    return LineError(lines[choice.firstData].number,
+                     "fields " + std::to_string(a) + " and " + std::to_string(b) +
+                         " hold different dates, and no header says which is the draw's: " +
+                         std::string(kColumnsHint));
+  }
   std::string_view header;
   if (choice.hasHeader) header = lines[choice.firstData - 1].text;
   LineFields fields;
@@ -391,7 +431,8 @@ Result<ResultsReading> ReadLines(const LineSplitter& lines, const ImportOptions&
     // The date's text for messages: find it in the line itself, where it stays valid.
     const std::string_view dateField = fields.fields[static_cast<std::size_t>(choice.layout.date)];
     const std::size_t at = line.text.find(dateField);
-    entry.dateText = at == std::string_view::npos ? line.text : line.text.substr(at, dateField.size());
+    entry.dateText =
+        at == std::string_view::npos ? line.text : line.text.substr(at, dateField.size());
     data.push_back(entry);
   }
 
@@ -477,8 +518,10 @@ Result<WeekdaySet> ParseDrawDaysOption(std::string_view text) {
 Result<DateOrder> ParseDateOrderOption(std::string_view text) {
   if (text == "dmy") return DateOrder::DayFirst;
   if (text == "mdy") return DateOrder::MonthFirst;
-  return Error{"--date-order is dmy (day first, 07/01/2009 for January 7) or mdy (month first, "
-               "01/07/2009), not " + Quoted(text)};
+  return Error{
+      "--date-order is dmy (day first, 07/01/2009 for January 7) or mdy (month first, "
+      "01/07/2009), not " +
+      Quoted(text)};
 }
 
 void ResultsReader::Add(std::string_view bytes) {

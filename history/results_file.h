@@ -21,9 +21,9 @@ namespace lumora {
 
 // What the user may say about a file on lumora-data's command line.
 struct ImportOptions {
-  std::optional<ColumnLayout> columns;  // --columns
+  std::optional<ColumnLayout> columns;        // --columns
   DateOrder dateOrder = DateOrder::FromFile;  // --date-order
-  WeekdaySet drawDays = 0;  // --draw-days; 0: the weekdays of the newest eight weeks
+  WeekdaySet drawDays = 0;   // --draw-days; 0: the weekdays of the newest eight weeks
   bool allowFuture = false;  // --allow-future
   // DayNumber of today: later dates are refused without allowFuture. PlanImport takes the
   // machine's date when none is given; ReadResults then refuses no date as future.

@@ -77,7 +77,8 @@ Result<ImportPlan> PlanImport(const std::filesystem::path& file, const ImportOpt
     reader.Add(std::string_view(piece.data(), static_cast<std::size_t>(got)));
   }
   if (total != size) {
-    return Error{"Could not read " + name + " whole (it changed while it was read): import it "
+    return Error{"Could not read " + name +
+                 " whole (it changed while it was read): import it "
                  "again when it is complete."};
   }
   Result<ResultsReading> reading = reader.Finish();

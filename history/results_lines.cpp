@@ -6,6 +6,8 @@
 namespace lumora {
 namespace {
 
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 Error LineError(int line, const std::string& what) {
@@ -17,7 +19,8 @@ Error LineError(int line, const std::string& what) {
 TextLine LineSplitter::operator[](std::size_t i) const {
   assert(i < lines_.size());
   const Kept& kept = lines_[i];
-  return {kept.number, kept.lastNumber, std::string_view(arena_).substr(kept.offset, kept.size)};
+  return {kept.number, kept.lastNumber,
+          std::string_view(blocks_[kept.block]).substr(kept.offset, kept.size)};
 }
 
 Status LineSplitter::Add(std::string_view text) {
@@ -57,8 +60,10 @@ Status LineSplitter::Finish() {
 Status LineSplitter::Append(char c) {
   if (current_.size() == kMaxLineLength) {
     if (inQuotes_ && number_ > currentStart_) {
-      return LineError(currentStart_, "a quoted field opened on this line is not closed before "
-                                      "line " + std::to_string(number_) + " (a \" is missing)");
+      return LineError(currentStart_,
+                       "a quoted field opened on this line is not closed before "
+                       "line " +
+                           std::to_string(number_) + " (a \" is missing)");
     }
     return LineError(currentStart_, "the line is longer than " + std::to_string(kMaxLineLength) +
                                         " characters, far more than a draw's line holds");
@@ -73,7 +78,11 @@ void LineSplitter::EndLine(int last) {
   inQuotes_ = false;
   std::size_t first = 0;
   while (first < current_.size() && IsBlank(current_[first])) ++first;
-  if (first == current_.size() || current_[first] == '#') {
+  // "#1234" is a draw's number, not a comment: such a line is read, so no draw goes unseen.
+  const bool comment =
+      first < current_.size() && current_[first] == '#' &&
+      !(first + 1 < current_.size() && current_[first + 1] >= '0' && current_[first + 1] <= '9');
+  if (first == current_.size() || comment) {
     current_.clear();
     return;
   }
@@ -82,10 +91,15 @@ void LineSplitter::EndLine(int last) {
     current_.clear();
     return;
   }
-  lines_.push_back({start, last,
-                    static_cast<std::uint32_t>(arena_.size()),
+  if (blocks_.empty() || blocks_.back().size() + current_.size() > kBlockBytes) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockBytes);
+  }
+  std::string& block = blocks_.back();
+  lines_.push_back({start, last, static_cast<std::uint32_t>(blocks_.size() - 1),
+                    static_cast<std::uint32_t>(block.size()),
                     static_cast<std::uint32_t>(current_.size())});
-  arena_ += current_;
+  block += current_;
   current_.clear();
 }
 

@@ -42,6 +42,7 @@ class LineSplitter {
   struct Kept {
     int number;
     int lastNumber;
+    std::uint32_t block;
     std::uint32_t offset;
     std::uint32_t size;
   };
@@ -49,7 +50,9 @@ class LineSplitter {
   Status Append(char c);
   void EndLine(int last);
 
-  std::string arena_;
+  // The kept text in blocks of fixed capacity, never moved once written: a growing single
+  // buffer would briefly hold its old and its new copy.
+  std::vector<std::string> blocks_;
   std::vector<Kept> lines_;
   std::string current_;
   int number_ = 1;        // the physical line being read

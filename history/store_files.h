@@ -10,8 +10,8 @@
 
 namespace lumora {
 
-std::filesystem::path LogFile(const std::filesystem::path& file);      // FILE-wal
-std::filesystem::path JournalFile(const std::filesystem::path& file);  // FILE-journal
+std::filesystem::path LogFile(const std::filesystem::path& file);           // FILE-wal
+std::filesystem::path JournalFile(const std::filesystem::path& file);       // FILE-journal
 std::filesystem::path SharedMemoryFile(const std::filesystem::path& file);  // FILE-shm
 
 // Whether anything, even a broken symbolic link, has the name `file`.

@@ -114,8 +114,8 @@ void TextDecoder::DecodeUtf16(std::string_view bytes, std::string& text) {
     i = 1;
   }
   const auto handle = [&](unsigned char a, unsigned char b) {
-    const char16_t unit = little ? static_cast<char16_t>(a | (b << 8))
-                                 : static_cast<char16_t>((a << 8) | b);
+    const char16_t unit =
+        little ? static_cast<char16_t>(a | (b << 8)) : static_cast<char16_t>((a << 8) | b);
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       if (highSurrogate_ != 0) AppendCodePoint(kReplacement, text);
       highSurrogate_ = unit;
@@ -139,7 +139,8 @@ void TextDecoder::DecodeUtf16(std::string_view bytes, std::string& text) {
     AppendCodePoint(unit, text);
   };
   if (pendingByte_.size() == 2) {
-    handle(static_cast<unsigned char>(pendingByte_[0]), static_cast<unsigned char>(pendingByte_[1]));
+    handle(static_cast<unsigned char>(pendingByte_[0]),
+           static_cast<unsigned char>(pendingByte_[1]));
     pendingByte_.clear();
   }
   for (; i + 1 < bytes.size(); i += 2) {

@@ -6,7 +6,8 @@ set(CPACK_PACKAGE_NAME lumora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Lumora developers")
 set(CPACK_PACKAGE_CONTACT ${LUMORA_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# A Debian package installs under /usr, whatever prefix the build folder has for cmake --install.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A package holds stripped programs; their debugging information stays in the build folder.
 set(CPACK_STRIP_FILES ON)
 

@@ -409,6 +409,11 @@ void Desktop::KeyDown(const KeyPress& key) {
         impl.menu.SelectTitle(*window, 0, NestedPopup::Keep);
       }
       break;
+    case Key::Copy:
+      if (onCopyText) {
+        if (const std::optional<std::string> text = window->CopyText()) onCopyText(*text);
+      }
+      break;
     default:
       break;
   }

@@ -14,6 +14,7 @@
 
 namespace lumora {
 
+// Copy is the Ctrl+C chord: the active window's copy text goes to the clipboard.
 enum class Key {
   Tab,
   Enter,
@@ -26,6 +27,7 @@ enum class Key {
   Up,
   Down,
   Letter,
+  Copy,
   Digit,
   Backspace
 };
@@ -113,6 +115,9 @@ class Desktop {
 
   // Called when a window is minimised through its minimise box.
   std::function<void()> onMinimise;
+  // Called with the text the active window copies on Ctrl+C; the backend puts it on the
+  // clipboard. The screen does not change.
+  std::function<void(const std::string&)> onCopyText;
 
  private:
   struct Impl;

@@ -50,6 +50,8 @@ void Window::SetTimer(int milliseconds) {
   timerDue_ = desktop_->Now() + milliseconds;
 }
 
+std::optional<std::string> Window::CopyText() const { return std::nullopt; }
+
 void Window::AddButton(int id, std::string caption, int x, int y, int width, int height) {
   assert(width >= 0 && height >= 0);
   buttons_.push_back({id, std::move(caption), {x, y, x + width, y + height}});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ class Window {
   // One timer a window: OnTimer runs once, `milliseconds` from now; setting it again moves it.
   void SetTimer(int milliseconds);
   void KillTimer() { timerDue_ = -1; }
+  // What Ctrl+C copies from this window; none copies nothing. Draws nothing.
+  virtual std::optional<std::string> CopyText() const;
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height);
   void SetMenu(const MenuResource& menu);

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <span>
 
+#include "analyses/window_tables.h"
 #include "resources/menus.h"
 #include "shell/app.h"
 #include "shell/date_select_window.h"
@@ -54,22 +55,23 @@ struct WindowLayout {
 };
 
 constexpr WindowLayout kFrequency{
-    "Frequency Analyzer", 1, "menu1", kPeriodButtons, Period::StartsOnYear, &MakeFrequencyView};
-constexpr WindowLayout kRegression{
-    "Regression Analyzer", 2, "menu2", kRegressionButtons, Period::Kept, &MakeRegressionView};
+    kFrequencyCaption, 1, "menu1", kPeriodButtons, Period::StartsOnYear, &MakeFrequencyView};
+constexpr WindowLayout kRegression{kRegressionCaption, 2, "menu2", kRegressionButtons, Period::Kept,
+                                   &MakeRegressionView};
 constexpr WindowLayout kConjunction{
-    "Conjunction Analyzer", 3, "menu3", kPeriodButtons, Period::StartsOnYear, &MakeConjunctionView};
-constexpr WindowLayout kOverdue{"'OVERDUE' Chart", 4, "menu4", kExitOnly, Period::Kept,
+    kConjunctionCaption, 3, "menu3", kPeriodButtons, Period::StartsOnYear, &MakeConjunctionView};
+constexpr WindowLayout kOverdue{kOverdueCaption, 4, "menu4", kExitOnly, Period::Kept,
                                 &MakeOverdueView};
-constexpr WindowLayout kPatterns{"Patterns",       6, "menu6", kExitOnly, Period::Kept,
+constexpr WindowLayout kPatterns{kPatternsCaption, 6, "menu6", kExitOnly, Period::Kept,
                                  &MakePatternsView};
 constexpr WindowLayout kSkipTable{
-    "Skipping Habit Table", 9, "menu9", kNumberDnButtons, Period::StartsOnYear, &MakeSkipTableView};
-constexpr WindowLayout kRandom{
-    "Random Numbers Generator", 10, "menu0", kRandomButtons, Period::Kept, &MakeRandomTicketView};
+    kSkipTableCaption, 9, "menu9", kNumberDnButtons, Period::StartsOnYear, &MakeSkipTableView};
+constexpr WindowLayout kRandom{kRandomTicketCaption, 10,           "menu0",
+                               kRandomButtons,       Period::Kept, &MakeRandomTicketView};
 constexpr WindowLayout kFrequencyChart{
-    "Frequency Chart", 11, "menu_1", kFrequencyChartButtons, Period::Kept, &MakeFrequencyChartView};
-constexpr WindowLayout kTrendGraph{"Trend Graph",      12,           "menu_2",
+    kFrequencyChartCaption, 11,           "menu_1",
+    kFrequencyChartButtons, Period::Kept, &MakeFrequencyChartView};
+constexpr WindowLayout kTrendGraph{kTrendGraphCaption, 12,           "menu_2",
                                    kTrendGraphButtons, Period::Kept, &MakeTrendGraphView};
 
 constexpr std::int16_t kPatternsView = 6;
@@ -114,6 +116,12 @@ void AnalysisWindow::OnLeftDown(int x, int y) {
       if (viewState_ == kPatternsView) app().desktop().SendCommand(command::RedrawPatterns);
       break;
   }
+}
+
+std::optional<std::string> AnalysisWindow::CopyText() const {
+  const std::optional<FigureTable> table = view_->Table(app().Context());
+  if (!table) return std::nullopt;
+  return FormatTabSeparated(*table);
 }
 
 void AnalysisWindow::RedrawPatterns() {

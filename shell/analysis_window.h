@@ -20,6 +20,8 @@ class AnalysisWindow : public MainWindow {
 
   void Paint(Canvas& canvas) override;
   void OnLeftDown(int x, int y) override;
+  // The figures of the chart as last drawn, tab-separated with a header row.
+  std::optional<std::string> CopyText() const override;
 
  protected:
   void RedrawPatterns() override;   // only the Patterns window answers

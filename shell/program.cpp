@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "base/text.h"
 #include "shell/platform_resources.h"
 
 namespace lumora {
@@ -30,6 +31,12 @@ std::variant<std::unique_ptr<Program>, StartError> Program::Start(const ProgramO
                                                HistoryFromGame(std::move(*game)), options.clock));
   program->app_.Start();
   return program;
+}
+
+std::string Program::StartNotice() const {
+  if (store_.ReadOnlyReason().empty()) return "";
+  return "The history " + ShownPath(store_.File()) + " is open read-only, because " +
+         store_.ReadOnlyReason() + ": it is shown, and draws cannot be saved.";
 }
 
 std::vector<JsonMember> ProgramState(App& app) {

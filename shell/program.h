@@ -37,6 +37,9 @@ class Program {
   // Takes the lock, opens and loads the store and shows the main window.
   static std::variant<std::unique_ptr<Program>, StartError> Start(const ProgramOptions& options);
 
+  // Empty, or what the user is told at start: that the history opened read-only, and why.
+  std::string StartNotice() const;
+
   Desktop& desktop() { return desktop_; }
   App& app() { return app_; }
 

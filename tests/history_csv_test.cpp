@@ -1,11 +1,9 @@
-// CSV in and out: the canonical form round trip, results as lotteries publish them, and the
-// refusals with the line each names.
+// CSV in and out: the canonical form round trip, the published form, and the refusals with the
+// line each names.
 #include "history/history_csv.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -49,21 +47,6 @@ std::string CanonicalWithLine(int count, std::size_t line, const std::string& re
   return Join(lines);
 }
 
-// "date n1 n2 n3 n4 n5" lines for draws 0..count-1 in the given date style and separator.
-std::vector<std::string> PublishedLines(int count, bool usDates, const std::string& separator) {
-  std::vector<std::string> lines;
-  const std::vector<Draw> draws = DrawsWith(count);
-  for (int k = 0; k < count; ++k) {
-    const Date date = BuiltInDrawDate(k);
-    std::string line = usDates ? std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
-                                     std::to_string(date.year)
-                               : IsoDate(date);
-    for (std::uint8_t n : draws[static_cast<std::size_t>(k)]) line += separator + std::to_string(n);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(HistoryCsv, CanonicalRoundTrip) {
   const std::vector<Draw> draws = DrawsWith(1053, {5, 700});
   const std::string text = FormatHistoryCsv(draws);
@@ -83,6 +66,21 @@ TEST(HistoryCsv, CanonicalWithWindowsLineEndsAndByteOrderMark) {
   EXPECT_EQ(*parsed, DrawsWith(300));
 }
 
+// Each draw with its own date, in both forms export writes.
+TEST(HistoryCsv, GameFormsCarryEachDrawsDate) {
+  const Game game = fixture::WednesdayGame(300);
+  const std::string canonical = FormatGameCsv(game);
+  EXPECT_TRUE(canonical.starts_with("index,date,n1,n2,n3,n4,n5\n0,2009-01-07,1,2,3,4,5\n"))
+      << canonical.substr(0, 80);
+  // Draw 150 is the Wednesday before Christmas 2009; the Saturday after it had no draw.
+  EXPECT_NE(canonical.find("\n150,2009-12-23,"), std::string::npos);
+  EXPECT_NE(canonical.find("\n151,2009-12-28,"), std::string::npos);
+  const std::string published = FormatPublishedCsv(game);
+  EXPECT_TRUE(published.starts_with("date,n1,n2,n3,n4,n5\n2009-01-07,1,2,3,4,5\n"));
+  EXPECT_NE(published.find("\n2009-12-23,"), std::string::npos);
+  EXPECT_EQ(FormatGameCsv(BuiltInScheduleGame(DrawsWith(300))), Canonical(300));
+}
+
 TEST(HistoryCsv, LargestHistoryFitsAndOneMoreDoesNot) {
   Result<std::vector<Draw>> largest = ParseHistoryCsv(Canonical(kMaxDrawCount));
   ASSERT_TRUE(largest.ok()) << largest.message();
@@ -94,31 +92,6 @@ TEST(HistoryCsv, LargestHistoryFitsAndOneMoreDoesNot) {
   EXPECT_TRUE(refused.message().starts_with("line 32769: ")) << refused.message();
 }
 
-TEST(HistoryCsv, PublishedResultsInAnyOrderAndEverySeparator) {
-  struct Case {
-    const char* name;
-    bool usDates;
-    std::string separator;
-    std::string header;
-  };
-  const Case cases[] = {
-      {"commas, ISO dates", false, ",", ""},
-      {"semicolons, US dates, a header", true, ";", "Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5"},
-      {"tabs", false, "\t", "date\tn1\tn2\tn3\tn4\tn5"},
-      {"blanks", true, "  ", ""},
-      {"comma and blank", false, ", ", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = PublishedLines(400, c.usDates, c.separator);
-    std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-    if (!c.header.empty()) lines.insert(lines.begin(), c.header);
-    Result<std::vector<Draw>> parsed = ParseHistoryCsv(Join(lines));
-    ASSERT_TRUE(parsed.ok()) << parsed.message();
-    EXPECT_EQ(*parsed, DrawsWith(400));
-  }
-}
-
 struct Refusal {
   const char* name;
   std::string text;
@@ -127,17 +100,7 @@ struct Refusal {
 };
 
 TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
-  std::vector<std::string> published = PublishedLines(300, false, ",");
-  std::vector<std::string> gap = published;
-  gap.erase(gap.begin() + 100);  // draw 100, line 101
-  std::vector<std::string> duplicate = published;
-  duplicate.push_back(published[41]);  // line 301 repeats line 42
-  std::vector<std::string> shuffledGap = gap;
-  std::reverse(shuffledGap.begin(), shuffledGap.end());
   const std::vector<std::string> canonicalLines = Lines(Canonical(300));
-  const std::string missing = IsoDate(BuiltInDrawDate(100));
-  std::vector<std::string> offSchedule = published;
-  offSchedule[9] = "1991-11-13,1,2,3,4,5";  // a Wednesday
 
   const Refusal cases[] = {
       {"bad header", CanonicalWithLine(300, 1, "index,date,n1,n2,n3,n4"), 1, "header"},
@@ -157,16 +120,6 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
       {"letters for a number", CanonicalWithLine(300, 5, CanonicalLine(3, "1,2,x,4,5")), 5,
        "\"x\""},
       {"too few draws", Canonical(259), 260, "at least 260"},
-      {"published: gap names the missing date", Join(gap), 101, missing.c_str()},
-      {"published: gap in any order", Join(shuffledGap), 199, missing.c_str()},
-      {"published: duplicate date", Join(duplicate), 301, "line 42"},
-      {"published: date off the schedule", Join(offSchedule), 10, "no draw"},
-      {"published: US date that is no day", "13/01/1992,1,2,3,4,5\n", 1, "not a date"},
-      {"published: six numbers", "1991-10-11,1,2,3,4,5,6\n", 1, "found 7 fields"},
-      {"published: too few draws", Join(std::vector(published.begin(), published.begin() + 259)),
-       259, "at least 260"},
-      {"published: missing first draw", Join(std::vector(published.begin() + 1, published.end())),
-       1, "1991-10-11"},
       {"empty", "", 1, "no draws"},
       {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n  \n\t\n", 1, "no draws"},
       {"a sign before a number", CanonicalWithLine(300, 5, CanonicalLine(3, "+1,2,3,4,5")), 5,
@@ -178,10 +131,6 @@ TEST(HistoryCsv, RefusalsNameTheLineAndTheFault) {
       {"a number too long for any integer",
        CanonicalWithLine(300, 3, CanonicalLine(1, "1,2,3,4,99999999999999999999999")), 3,
        "not a number from 1 to 35"},
-      {"published: February 30", "2/30/1996,1,2,3,4,5\n", 1, "\"2/30/1996\" is not a date"},
-      {"published: garbage after the numbers", "10/11/1991,1,2,3,4,5 junk\n", 1, "found 7 fields"},
-      {"published: an unknown separator", "1991-10-11|1|2|3|4|5\n", 1, "found 1 field"},
-      {"published: Windows line ends", Join(gap).replace(0, 0, "x\r\n"), 102, missing.c_str()},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);

@@ -174,11 +174,6 @@ TEST_F(DataCommandsTest, ImportedGameRoundTripsThroughTheStore) {
   ASSERT_TRUE(HistoryStore::Open(dir).ok());
   Result<std::string> imported =
       ImportHistory(kResults / "us_dates_title_together.csv", dir, Today2026());
-  // Until the store keeps every draw's date it refuses such a game whole, as it should.
-  if (!imported.ok() && imported.message().find("only histories on the built-in schedule") !=
-                            std::string::npos) {
-    GTEST_SKIP() << imported.message();
-  }
   ASSERT_TRUE(imported.ok()) << imported.message();
   EXPECT_TRUE(fs::exists(BackupFile(dir)));
 

@@ -1,12 +1,11 @@
 // Results files as lotteries and result sites publish them: one game in many shapes, each read
 // to the same draws and dates, and the refusals, each naming the line and what to change.
-#include "history/results_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "history/calendar.h"
+#include "history/results_file.h"
 #include "history/results_import.h"
 #include "tests/history_fixture.h"
 
@@ -64,6 +63,7 @@ TEST_P(ShapeTest, ReadsTheGame) {
   EXPECT_EQ(game.schedule, Schedule::DrawDays);
   EXPECT_EQ(game.draws, ExpectedGame().draws);
   EXPECT_EQ(game.dates, ExpectedGame().dates);
+  EXPECT_EQ(game.dates, fixture::WednesdayGame(270).dates);
   // The two holidays, each named with the lines around it; no other day is a gap.
   ASSERT_EQ(plan->reading.warningCount, 2u);
   ASSERT_EQ(plan->reading.warnings.size(), 2u);
@@ -76,19 +76,16 @@ TEST_P(ShapeTest, ReadsTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealWorldShapes, ShapeTest,
-    ::testing::Values(Shape{"canonical.csv", false}, Shape{"iso_semicolon_crlf.csv", false},
-                      Shape{"quoted_extra_columns_newest_first.csv", true},
-                      Shape{"us_dates_title_together.csv", false},
-                      Shape{"dotted_dates_tab.txt", false},
-                      Shape{"dmy_slash_bom_blank_numbers.csv", false},
-                      Shape{"utf16le_bom.csv", false}, Shape{"utf16be_bom.csv", false},
-                      Shape{"weekday_month_names_blanks.txt", true},
-                      Shape{"dd_mon_yyyy_time_cr.csv", false},
-                      Shape{"iso_datetime_bonus.csv", false},
-                      Shape{"leading_separator_newest_first.csv", true},
-                      Shape{"quoted_month_day_year.csv", false},
-                      Shape{"year_slash_no_header.txt", false},
-                      Shape{"columns_option.csv", false}),
+    ::testing::Values(
+        Shape{"canonical.csv", false}, Shape{"iso_semicolon_crlf.csv", false},
+        Shape{"quoted_extra_columns_newest_first.csv", true},
+        Shape{"us_dates_title_together.csv", false}, Shape{"dotted_dates_tab.txt", false},
+        Shape{"dmy_slash_bom_blank_numbers.csv", false}, Shape{"utf16le_bom.csv", false},
+        Shape{"utf16be_bom.csv", false}, Shape{"weekday_month_names_blanks.txt", true},
+        Shape{"dd_mon_yyyy_time_cr.csv", false}, Shape{"iso_datetime_bonus.csv", false},
+        Shape{"leading_separator_newest_first.csv", true},
+        Shape{"quoted_month_day_year.csv", false}, Shape{"year_slash_no_header.txt", false},
+        Shape{"columns_option.csv", false}),
     [](const ::testing::TestParamInfo<Shape>& info) {
       std::string name = info.param.file;
       for (char& c : name) {
@@ -137,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "(\"03/28/2009\"): correct the dates that are wrong, or give --date-order dmy or "
                 "--date-order mdy."},
         Refusal{"refuse_swapped_order.csv",
-                "line 2: \"21/03/2009\": day and month look swapped: use --date-order dmy.",
-                "mdy"},
+                "line 2: \"21/03/2009\": day and month look swapped: use --date-order dmy.", "mdy"},
         Refusal{"refuse_extra_fields.csv",
                 "line 7 has 9 fields where line 2 has 6: name the columns with --columns "
                 "date,n1,n2,n3,n4,n5 (- for a column to skip)."},
@@ -169,13 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"refuse_wrong_weekday.csv",
                 "line 1: \"Tue 2009-01-07\" names a Tuesday, but 2009-01-07 is a Wednesday: "
                 "correct the date or the weekday."},
-        Refusal{"refuse_february_30.csv",
-                "line 3: \"2009-02-30\" is not a day of the calendar."},
+        Refusal{"refuse_february_30.csv", "line 3: \"2009-02-30\" is not a day of the calendar."},
         Refusal{"refuse_utf16_no_bom.csv",
                 "the file is UTF-16 without a byte-order mark: save it as UTF-8."},
         Refusal{"refuse_no_draws.txt",
-                "line 2: no line of the file holds a date and five numbers from 1 to 35: is it "
-                "a results file of a 5-of-35 game?."},
+                "line 2: no line of the file holds a date and five numbers from 1 to 35, as the "
+                "results of a 5-of-35 game do: check that it is the right file."},
         Refusal{"refuse_unclosed_quote.csv",
                 "line 1: a quoted field opened on this line is never closed (a \" is "
                 "missing)."}),
@@ -217,8 +212,8 @@ TEST(ResultsFileTest, FirstLineWithDateIsADrawNotAHeader) {
     for (const std::uint8_t n : d) text += ";" + std::to_string(n);
     text += "\n";
   }
-  for (const std::string& first : {std::string(), std::string("Vantle 5\n"),
-                                   std::string("Date;N1;N2;N3;N4;N5\n")}) {
+  for (const std::string& first :
+       {std::string(), std::string("Vantle 5\n"), std::string("Date;N1;N2;N3;N4;N5\n")}) {
     Result<ResultsReading> reading = ReadResults(first + text, Options());
     ASSERT_TRUE(reading.ok()) << reading.message();
     EXPECT_EQ(reading->game.draws.size(), 270u) << first;
@@ -228,6 +223,49 @@ TEST(ResultsFileTest, FirstLineWithDateIsADrawNotAHeader) {
   Result<ResultsReading> refused = ReadResults("3;11;17;25;33\n" + text, Options());
   ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused.message().starts_with("line 1 ")) << refused.message();
+}
+
+// A comment starts with # and no digit: "#1234" numbers a draw, and its line is read.
+TEST(ResultsFileTest, DrawNumbersWithHashAreNotComments) {
+  const Game& game = ExpectedGame();
+  std::string text = "# Vantle 5 results\n#draw,date,numbers\n";
+  for (std::size_t k = 0; k < game.draws.size(); ++k) {
+    text += "#" + std::to_string(k + 1) + "," + IsoDate(DateOfDay(game.dates[k])) + ",";
+    for (std::size_t i = 0; i < 5; ++i) {
+      text += (i == 0 ? "" : "-") + std::to_string(game.draws[k][i]);
+    }
+    text += "\n";
+    if (k == 100) text += "# a comment between draws\n";
+  }
+  Result<ResultsReading> reading = ReadResults(text, Options());
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game, game);
+}
+
+// Of two dates the header's "Draw Date" is the draw's, wherever the other stands.
+TEST(ResultsFileTest, HeaderNamesWhichDateIsTheDraws) {
+  const Game& game = ExpectedGame();
+  std::string text = "Payout Date,Draw Date,N1,N2,N3,N4,N5\n";
+  for (std::size_t k = 0; k < game.draws.size(); ++k) {
+    text += IsoDate(DateOfDay(game.dates[k] + 30)) + "," + IsoDate(DateOfDay(game.dates[k]));
+    for (const std::uint8_t n : game.draws[k]) text += "," + std::to_string(n);
+    text += "\n";
+  }
+  Result<ResultsReading> reading = ReadResults(text, Options());
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game.dates, game.dates);
+
+  // Without the header nothing says which date is the draw's: refused, not guessed.
+  Result<ResultsReading> refused = ReadResults(text.substr(text.find('\n') + 1), Options());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(),
+            "line 1: fields 1 and 2 hold different dates, and no header says which is the draw's: "
+            "name the columns with --columns date,n1,n2,n3,n4,n5 (- for a column to skip)");
+  ImportOptions named = Options();
+  named.columns = *ParseColumnsOption("paid,date,n1,n2,n3,n4,n5");
+  reading = ReadResults(text.substr(text.find('\n') + 1), named);
+  ASSERT_TRUE(reading.ok()) << reading.message();
+  EXPECT_EQ(reading->game.dates, game.dates);
 }
 
 TEST(ResultsFileTest, DrawDaysGivenOrFromTheNewestEightWeeks) {
@@ -285,6 +323,55 @@ TEST(ResultsFileTest, OptionsNameTheColumnsAndTheDateOrder) {
   ASSERT_FALSE(monthFirst.ok());
   EXPECT_NE(monthFirst.message().find("the file ends after 9 draws"), std::string::npos)
       << monthFirst.message();
+}
+
+// The canonical text of the expected game with line `line` (1 = the header) replaced.
+std::string CanonicalWithLine(std::size_t line, const std::string& replacement) {
+  std::string text = fixture::ReadBytes(kFixtures / "canonical.csv");
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.replace(start, end - start, replacement);
+}
+
+TEST(ResultsFileTest, HostileInputGetsAShortMessageThatNamesTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  std::string junkLines;
+  for (int i = 0; i < 100000; ++i) junkLines += "1\n";
+  std::string commaLines;
+  for (int i = 0; i < 40000; ++i) commaLines += std::string(900, ',') + "\n";
+  const Case cases[] = {
+      {"a field of ten million digits",
+       CanonicalWithLine(9, "7,2009-01-24,1,2,3,4," + std::string(10'000'000, '5')), 9},
+      {"a header of ten million letters",
+       CanonicalWithLine(1, "index," + std::string(10'000'000, 'x')), 1},
+      {"terminal escapes in a field",
+       CanonicalWithLine(4, "2,2009-01-12,1,2,3,4,\x1B[2J\x1B]0;owned\x07"), 4},
+      {"a NUL byte in a date", CanonicalWithLine(3, std::string("1,2009-01-10\0,1,2,3,4,5", 23)),
+       3},
+      {"a sign before a number", CanonicalWithLine(5, "3,2009-01-14,+1,2,3,4,5"), 5},
+      {"garbage after a number", CanonicalWithLine(7, "5,2009-01-19,1,2,3,4,5x"), 7},
+      {"a number too long for any integer",
+       CanonicalWithLine(3, "1,2009-01-10,1,2,3,4,99999999999999999999999"), 3},
+      {"a hundred thousand lines of one field", junkLines, 32869},
+      {"forty thousand lines of commas", commaLines, 32869},
+      {"an unclosed quote over many lines", "\"" + std::string(5000, '\n'), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<ResultsReading> reading = ReadResults(c.text, Options());
+    ASSERT_FALSE(reading.ok());
+    EXPECT_TRUE(reading.message().starts_with("line " + std::to_string(c.line) + ": "))
+        << reading.message().substr(0, 200);
+    EXPECT_LT(reading.message().size(), 300u);
+    for (const char ch : reading.message()) {
+      EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a control character in the message";
+    }
+  }
 }
 
 TEST(ResultsFileTest, DateForms) {

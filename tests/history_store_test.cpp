@@ -14,6 +14,7 @@
 #include <string>
 
 #include "history/data_lock.h"
+#include "tests/history_fault_vfs.h"
 #include "tests/history_fixture.h"
 
 namespace lumora {
@@ -23,114 +24,6 @@ namespace fs = std::filesystem;
 using fixture::DrawNumber;
 using fixture::DrawsWith;
 using fixture::ExpectConsistent;
-
-// A VFS over SQLite's default one whose writes fail with "database or disk is full" while
-// FailWrites is set: the disk filling up in the middle of a save.
-struct FaultVfs {
-  static inline bool FailWrites = false;
-  static inline sqlite3_vfs* Real = nullptr;
-
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-  };
-
-  static sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-
-  static const char* Name() {
-    static sqlite3_vfs vfs = [] {
-      Real = sqlite3_vfs_find(nullptr);
-      sqlite3_vfs copy = *Real;
-      copy.zName = "lumora-fault";
-      copy.szOsFile = static_cast<int>(sizeof(File)) + Real->szOsFile;
-      copy.xOpen = Open;
-      return copy;
-    }();
-    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    EXPECT_TRUE(registered);
-    return vfs.zName;
-  }
-
-  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    File* wrapper = reinterpret_cast<File*>(file);
-    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
-    wrapper->base.pMethods = nullptr;
-    const int rc = Real->xOpen(Real, name, wrapper->real, flags, outFlags);
-    if (wrapper->real->pMethods) wrapper->base.pMethods = &kMethods;
-    return rc;
-  }
-
-  static int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
-  static int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-    return RealOf(f)->pMethods->xRead(RealOf(f), buffer, amount, offset);
-  }
-  static int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    if (FailWrites) return SQLITE_FULL;
-    return RealOf(f)->pMethods->xWrite(RealOf(f), buffer, amount, offset);
-  }
-  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
-  }
-  static int Sync(sqlite3_file* f, int flags) {
-    return RealOf(f)->pMethods->xSync(RealOf(f), flags);
-  }
-  static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return RealOf(f)->pMethods->xFileSize(RealOf(f), size);
-  }
-  static int Lock(sqlite3_file* f, int level) {
-    return RealOf(f)->pMethods->xLock(RealOf(f), level);
-  }
-  static int Unlock(sqlite3_file* f, int level) {
-    return RealOf(f)->pMethods->xUnlock(RealOf(f), level);
-  }
-  static int CheckReservedLock(sqlite3_file* f, int* out) {
-    return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out);
-  }
-  static int FileControl(sqlite3_file* f, int op, void* arg) {
-    return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg);
-  }
-  static int SectorSize(sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); }
-  static int DeviceCharacteristics(sqlite3_file* f) {
-    return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f));
-  }
-  static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return RealOf(f)->pMethods->xShmMap(RealOf(f), region, size, extend, out);
-  }
-  static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return RealOf(f)->pMethods->xShmLock(RealOf(f), offset, n, flags);
-  }
-  static void ShmBarrier(sqlite3_file* f) { RealOf(f)->pMethods->xShmBarrier(RealOf(f)); }
-  static int ShmUnmap(sqlite3_file* f, int deleteFlag) {
-    return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag);
-  }
-  // No memory-mapped reads, so that every access goes through Read.
-  static int Fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
-    *out = nullptr;
-    return SQLITE_OK;
-  }
-  static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
-
-  // In the order of sqlite3_io_methods, version 3.
-  static constexpr sqlite3_io_methods kMethods = {3,
-                                                  Close,
-                                                  Read,
-                                                  Write,
-                                                  Truncate,
-                                                  Sync,
-                                                  FileSize,
-                                                  Lock,
-                                                  Unlock,
-                                                  CheckReservedLock,
-                                                  FileControl,
-                                                  SectorSize,
-                                                  DeviceCharacteristics,
-                                                  ShmMap,
-                                                  ShmLock,
-                                                  ShmBarrier,
-                                                  ShmUnmap,
-                                                  Fetch,
-                                                  Unfetch};
-};
 
 using fixture::ReadBytes;
 
@@ -168,6 +61,7 @@ class HistoryStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     FaultVfs::FailWrites = false;
+    FaultVfs::ReadsBeforeFailing = -1;
     fs::remove_all(root_);
   }
 
@@ -257,8 +151,21 @@ struct BadFile {
   const char* says;
 };
 
+// SQL that gives draw k of DrawsWith(...) the date `day`, with the checksum that date needs:
+// a row that only the order of dates or the schedule can refuse.
+std::string RedateDraw(int k, int day) {
+  return "UPDATE draws SET draw_date = '" + IsoDate(DateOfDay(day)) +
+         "', checksum = " + std::to_string(DrawChecksum(k, day, DrawNumber(k))) +
+         " WHERE draw_index = " + std::to_string(k);
+}
+
 TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
   const BadFile cases[] = {
+      {"a date before the draw before it", RedateDraw(5, BuiltInDrawDay(3)),
+       "row 6 (draw index 5, 1991-10-22) is not later than the draw before it (1991-10-25)"},
+      {"a date off the built-in schedule", RedateDraw(5, BuiltInDrawDay(5) + 1),
+       "row 6 (draw index 5, 1991-10-30) is not on the built-in schedule, which dates it "
+       "1991-10-29"},
       {"a gap", "DELETE FROM draws WHERE draw_index = 500", "row 501"},
       {"a number out of range",
        "PRAGMA ignore_check_constraints = ON; UPDATE draws SET n3 = 36 WHERE draw_index = 700",
@@ -309,6 +216,27 @@ TEST_F(HistoryStoreTest, BadFilesAreRefusedAndLeftByteForByte) {
     EXPECT_EQ(ReadBytes(file), before) << "the refused file was changed";
     EXPECT_EQ(Listing(dir), listing) << "files appeared beside the refused file";
   }
+}
+
+TEST_F(HistoryStoreTest, ReadThatFailsIsNotCalledADamagedFile) {
+  const fs::path file = HistoryFile(DirWith(BuiltInDraws()));
+  const std::string before = ReadBytes(file);
+  StoreOptions options;
+  options.vfs = FaultVfs::Name();
+  for (bool readOnly : {false, true}) {
+    options.readOnly = readOnly;
+    FaultVfs::ReadsBeforeFailing = 1;  // the header, as SQLite opens the file
+    Result<HistoryStore> store = HistoryStore::Open(dir_, options);
+    ASSERT_FALSE(store.ok());
+    EXPECT_TRUE(store.message().starts_with("Could not read the history " + file.string() +
+                                            ": disk I/O error"))
+        << store.message();
+    EXPECT_EQ(store.message().find("cannot be used"), std::string::npos) << store.message();
+    EXPECT_EQ(store.message().find("move it away"), std::string::npos) << store.message();
+  }
+  FaultVfs::ReadsBeforeFailing = -1;
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(LoadFrom(dir_), BuiltInDraws());
 }
 
 TEST_F(HistoryStoreTest, ReadingAClosedHistoryLeavesNothingBesideIt) {
@@ -428,6 +356,26 @@ TEST_F(HistoryStoreTest, FullHistoryRefusesANewDrawButTakesACorrection) {
   EXPECT_NE(saved.message().find("the history is full"), std::string::npos) << saved.message();
   ExpectUnchanged(before, history, table, HistoryFile(dir));
   EXPECT_TRUE(store->StoreDraw(history, table, 260, Draw{1, 2, 3, 4, 5}).ok());
+}
+
+TEST_F(HistoryStoreTest, GameWithItsOwnDrawDaysKeepsItsDatesAndSavesOnTheNextDrawDay) {
+  const Game game = fixture::WednesdayGame(400);
+  {
+    Result<HistoryStore> store = HistoryStore::Open(dir_);
+    ASSERT_TRUE(store.ok()) << store.message();
+    ASSERT_TRUE(store->ReplaceAll(game).ok());
+    DrawHistory history = HistoryFromGame(*store->Load());
+    YearTable table = BuildYearTable(history);
+    ASSERT_TRUE(store->StoreDraw(history, table, 260, Draw{6, 7, 8, 9, 10}).ok());
+    ASSERT_TRUE(store->StoreDraw(history, table, 261, Draw{1, 2, 3, 4, 5}).ok());
+  }
+  Game expected = game;
+  expected.draws[399] = Draw{6, 7, 8, 9, 10};
+  expected.draws.push_back(Draw{1, 2, 3, 4, 5});
+  expected.dates.push_back(NextDrawDayAfter(game.dates.back(), fixture::kMonWedSat));
+  Result<HistoryStore> store = HistoryStore::Open(dir_);
+  ASSERT_TRUE(store.ok()) << store.message();
+  EXPECT_EQ(*store->Load(), expected);
 }
 
 TEST_F(HistoryStoreTest, ReplaceAllKeepsThePreviousHistoryAsBackup) {
@@ -558,6 +506,31 @@ TEST_F(HistoryStoreTest, ReadOnlyReaderSeesSavesOfTheRunningProgram) {
   Result<HistoryStore> reader = HistoryStore::Open(dir_, options);
   ASSERT_TRUE(reader.ok()) << reader.message();
   EXPECT_EQ(reader->Load()->draws, history.DrawArchive);
+}
+
+TEST_F(HistoryStoreTest, LeftoversOfInterruptedCreationsGoAtTheNextStart) {
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "history.sqlite3.new." + std::to_string(gone);
+  const std::vector<std::string> leftovers = {dead, dead + "-journal", dead + "-wal",
+                                              dead + "-shm"};
+  // pid 1 always runs; the other names are no creation's.
+  const std::vector<std::string> kept = {"history.sqlite3.new.1", "history.sqlite3.new.x12",
+                                         "history.sqlite3.new." + std::to_string(gone) + ".csv",
+                                         "other.sqlite3.new." + std::to_string(gone)};
+  for (const std::string& name : leftovers) WriteBytes(dir_ / name, "half a history");
+  for (const std::string& name : kept) WriteBytes(dir_ / name, "not ours to remove");
+  StoreOptions readOnly;
+  readOnly.readOnly = true;
+  ASSERT_TRUE(HistoryStore::Open(dir_, readOnly).ok());  // lumora-data check removes nothing
+  for (const std::string& name : leftovers) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+
+  ASSERT_TRUE(HistoryStore::Open(dir_).ok());
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 }
 
 TEST_F(HistoryStoreTest, DataLockAllowsOneHolder) {

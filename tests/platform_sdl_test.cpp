@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/desktop.h"
 #include "platform/screen_scale.h"
 #include "platform/sdl/sdl_backend.h"
@@ -43,6 +45,7 @@ constexpr int kTimerReport = 9999;
 constexpr int kTimerMs = 300;
 constexpr const char* kMainCaption = "Lumora SDL Demo";
 constexpr const char* kChildCaption = "Lumora SDL Child";
+constexpr const char* kDemoCopyText = "number\ttimes drawn\n7\t39\n";
 
 // ---- The demo program: a main window whose button opens a child; the child's ends it. ----
 
@@ -75,6 +78,7 @@ class MainDemoWindow : public Window {
     return true;
   }
   void OnTimer() override { Report(reportFd_, kTimerReport); }
+  std::optional<std::string> CopyText() const override { return kDemoCopyText; }
   void OnCommand(int id) override {
     Report(reportFd_, id);
     if (id == kOpenButton)
@@ -422,6 +426,43 @@ double CpuSeconds(pid_t pid) {
   if (values.size() < 13) return -1;
   const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
   return (std::stod(values[11]) + std::stod(values[12])) / ticks;  // utime + stime
+}
+
+// What another X client finds on the clipboard, asked through SDL in this process while the
+// demo, which owns the selection, runs; empty when nothing came within the limit.
+std::string ClipboardThroughX(const std::string& display, const std::string& expected) {
+  const std::string previous = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string text;
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    const auto deadline = SteadyClock::now() + kWaitLimit;
+    while (text != expected && SteadyClock::now() < deadline) {
+      if (char* got = SDL_GetClipboardText()) {
+        text = got;
+        SDL_free(got);
+      }
+      if (text != expected) std::this_thread::sleep_for(100ms);
+    }
+    SDL_Quit();
+  }
+  ::setenv("DISPLAY", previous.c_str(), 1);
+  return text;
+}
+
+TEST_F(SdlOnXvfbTest, CtrlCPutsTheWindowsCopyTextOnTheClipboard) {
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_EQ(
+      RunTool({"xdotool", "mousemove", "--sync", "--window", *window, "5", "5"}, display).exitCode,
+      0);
+  ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+c"}, display).exitCode, 0);
+  EXPECT_EQ(ClipboardThroughX(display, kDemoCopyText), kDemoCopyText);
+  // Ctrl+C is a copy, not the letter c: no command reached the window.
+  demo_.reset();
+  EXPECT_EQ(Commands(), "");
 }
 
 TEST_F(SdlOnXvfbTest, IdleWindowSleeps) {

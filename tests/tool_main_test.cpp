@@ -2,6 +2,7 @@
 // file-system errors and a lost standard output as messages with exit 1, never an abort;
 // output paths that are not regular files kept as they are; and lumora without a display.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,6 +38,35 @@ const Tool kTools[] = {
 constexpr const char* kInternalError = "internal error";
 // A folder name longer than any file system allows (255 bytes).
 constexpr std::size_t kOverlongName = 300;
+
+// True when a terminal shows the text as it stands: printable lines, no escape sequence.
+bool IsShowable(const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n') || byte == 0x7f) return false;
+  }
+  return true;
+}
+
+// A store whose schema names a table with terminal escapes (clear the screen, set the title)
+// and cannot be parsed, so that SQLite's error text quotes that name.
+void WriteCraftedStore(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE t(a); PRAGMA user_version = 2; PRAGMA writable_schema = ON",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_stmt* update = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE sqlite_master SET name = ?, sql = 'CREATE TABLE (((' ",
+                               -1, &update, nullptr),
+            SQLITE_OK);
+  const std::string name = "\x1b]0;owned\x07\x1b[2J" + std::string(1000, 'X');
+  sqlite3_bind_text(update, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+  sqlite3_finalize(update);
+  sqlite3_close(db);
+}
 
 bool IsCharacterDevice(const fs::path& path) {
   struct stat info {};
@@ -194,6 +224,41 @@ TEST_F(ToolTest, FileSystemErrorsAreMessagesNamingThePath) {
   }
   EXPECT_FALSE(fs::exists(exported));
   EXPECT_FALSE(fs::exists(fresh / "history.sqlite3"));
+}
+
+// Outside text a message quotes (SQLite's error about a crafted store, a script line, an
+// option's value) shows no control character and is cut short: it can neither steer the
+// terminal nor flood it.
+TEST_F(ToolTest, MessagesQuoteOutsideTextWithoutControlCharactersAndCutShort) {
+  const fs::path crafted = xdg_ / "lumora";
+  fs::create_directories(crafted);
+  WriteCraftedStore(crafted / "history.sqlite3");
+  const std::string escapes = "\x1b]0;owned\x07\x1b[2J";
+  const std::string data = LUMORA_DATA_PATH, shot = LUMORA_SHOT_PATH;
+  struct Case {
+    std::vector<std::string> argv;
+    std::string input;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{data, "check", "--data-dir", crafted}, "", 1},
+      {{data, "export", "--data-dir", crafted}, "", 1},
+      {{shot, "--data-dir", crafted, "-"}, "state\n", 1},
+      {{LUMORA_PROGRAM_PATH}, "", 1},
+      {{shot, "--data-dir", scratch_.path() / "shot", "-"},
+       "key " + escapes + std::string(1 << 20, 'K') + "\n",
+       2},
+      {{shot, "--clock", escapes + std::string(1 << 16, '9'), "-"}, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fs::path(c.argv.front()).filename().string() + " " +
+                 (c.argv.size() > 1 ? c.argv[1] : ""));
+    const ProcessRun run = Run(c.argv, c.input, {"SDL_VIDEODRIVER=lumora-test-no-display"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_TRUE(IsShowable(run.err)) << run.err;
+    EXPECT_LT(run.err.size(), 1000u) << run.err;
+    EXPECT_EQ(run.err.find(kInternalError), std::string::npos) << run.err;
+  }
 }
 
 // A standard output that takes nothing (a full disk) is a failure with a message, whatever

@@ -43,6 +43,9 @@ int RunLumora(int argc, char** argv) {
     return tool::kExitFailure;
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
+  if (const std::string notice = program.StartNotice(); !notice.empty()) {
+    std::cerr << kToolName << ": " << notice << '\n';
+  }
   // Without the socket the program runs on; a second start then only ends.
   Result<RaiseListener> raise = RaiseListener::Listen(DefaultDataDir());
   SdlOptions window;

@@ -1,5 +1,6 @@
 // lumora-data: the draw history outside the program. export writes it as CSV, check validates
-// it, import replaces it with a CSV file, all or nothing.
+// it, import replaces it with a results file, all or nothing, report prints the figures of a
+// window.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "history/data_commands.h"
 #include "history/history_store.h"
 #include "history/results_file.h"
+#include "tools/report_command.h"
 #include "tools/tool_main.h"
 
 namespace {
@@ -21,7 +23,8 @@ int Fail(const std::string& message) {
 }
 
 int RunLumoraData(int argc, char** argv) {
-  CLI::App app{"lumora-data: export, check or import the Lumora draw history.", kToolName};
+  CLI::App app{"lumora-data: export, check, import or report on the Lumora draw history.",
+               kToolName};
   app.require_subcommand(1);
   std::string dataDir = lumora::DefaultDataDir().string();
   const std::string dataDirHelp =
@@ -35,11 +38,11 @@ int RunLumoraData(int argc, char** argv) {
   std::string exportFormat = "canonical";
   exportCommand
       ->add_option("--format", exportFormat,
-                   "canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
+                   "Canonical (index,date,n1..n5, the default) or published (date,n1..n5)")
       ->check(CLI::IsMember({"canonical", "published"}));
 
-  CLI::App* importCommand = app.add_subcommand(
-      "import", "Replace the history with a results file, all or nothing");
+  CLI::App* importCommand =
+      app.add_subcommand("import", "Replace the history with a results file, all or nothing");
   importCommand->footer(
       "FILE holds the results of a 5-of-35 game as a lottery or a result site publishes them:\n"
       "CSV (quoted or not) or text separated by semicolons, tabs or blanks, in UTF-8 or UTF-16\n"
@@ -51,32 +54,40 @@ int RunLumoraData(int argc, char** argv) {
       "reported as warnings. The previous history is kept as history.sqlite3.bak. Refused\n"
       "while Lumora runs on the same data folder.");
   std::string inputFile;
-  importCommand->add_option("FILE", inputFile, "results file to import")->required();
+  importCommand->add_option("FILE", inputFile, "Results file to import")->required();
   importCommand->add_option("--data-dir", dataDir, dataDirHelp);
   std::string columns;
   importCommand->add_option("--columns", columns,
-                            "the file's columns in order, like date,n1,n2,n3,n4,n5 or "
+                            "The file's columns in order, like date,n1,n2,n3,n4,n5 or "
                             "draw,date,numbers,bonus (- or any other name skips a column)");
   std::string dateOrder;
   importCommand->add_option("--date-order", dateOrder,
-                            "dmy (07/01/2009 is January 7) or mdy (July 1), when the file "
-                            "does not show it");
+                            "Day first, dmy (07/01/2009 is January 7), or month first, mdy "
+                            "(July 1), when the file does not show it");
   std::string drawDays;
   importCommand->add_option("--draw-days", drawDays,
-                            "weekdays of the game's draws, like mon,wed,sat (default: the "
+                            "Weekdays of the game's draws, like mon,wed,sat (default: the "
                             "weekdays of its newest eight weeks)");
   bool dryRun = false;
-  importCommand->add_flag("--dry-run", dryRun, "show what would be imported, write nothing");
+  importCommand->add_flag("--dry-run", dryRun, "Show what would be imported, write nothing");
   bool allowFuture = false;
   importCommand->add_flag("--allow-future", allowFuture,
-                          "accept dates after today (a simulated history)");
+                          "Accept dates after today (a simulated history)");
 
   CLI::App* checkCommand = app.add_subcommand("check", "Validate the history and print a summary");
   checkCommand->add_option("--data-dir", dataDir, dataDirHelp);
 
+  lumora::ReportCommand reportCommand;
+  reportCommand.dataDir = dataDir;
+  lumora::AddReportCommand(app, reportCommand, dataDirHelp);
+
   // --help and --version end with 0, a usage error with 2, every refusal below with 1.
   lumora::tool::SetUpCommandLine(app, kToolName);
   if (const std::optional<int> done = lumora::tool::ParseCommandLine(app, argc, argv)) return *done;
+
+  if (reportCommand.command->parsed()) {
+    return lumora::RunReportCommand(reportCommand, std::cout, std::cerr);
+  }
 
   if (*exportCommand) {
     lumora::Result<std::string> csv = lumora::ExportHistory(
@@ -110,9 +121,9 @@ int RunLumoraData(int argc, char** argv) {
       if (!days) return Fail(days.message());
       options.drawDays = *days;
     }
-    lumora::Result<std::string> report = lumora::ImportHistory(
-        inputFile, dataDir, options,
-        dryRun ? lumora::ImportMode::DryRun : lumora::ImportMode::Replace);
+    lumora::Result<std::string> report =
+        lumora::ImportHistory(inputFile, dataDir, options,
+                              dryRun ? lumora::ImportMode::DryRun : lumora::ImportMode::Replace);
     if (!report) return Fail(report.message());
     std::cout << *report;
     return lumora::tool::kExitOk;

@@ -109,7 +109,12 @@ std::string JsonIntArray(const std::vector<int>& values) {
 }
 
 HeadlessDriver::HeadlessDriver(Desktop& desktop, ProgramStateFn programState)
-    : desktop_(&desktop), programState_(std::move(programState)) {}
+    : desktop_(&desktop), programState_(std::move(programState)) {
+  // The headless clipboard is this driver's record, so tests and scripts can read it.
+  desktop_->onCopyText = [this](const std::string& text) { clipboard_ = text; };
+}
+
+HeadlessDriver::~HeadlessDriver() { desktop_->onCopyText = nullptr; }
 
 bool HeadlessDriver::Click(int x, int y) {
   if (!Rect{0, 0, kScreenWidth, kScreenHeight}.Contains(x, y)) return false;
@@ -212,7 +217,8 @@ std::string HeadlessDriver::StateJson() {
     if (i > 0) json += ",";
     json += WindowJson(*windows[i]);
   }
-  json += "],\"dialog\":" + DialogJson(desktop_->OpenDialog()) + "}";
+  json += "],\"dialog\":" + DialogJson(desktop_->OpenDialog());
+  json += ",\"clipboard\":" + (clipboard_ ? JsonString(*clipboard_) : std::string("null")) + "}";
   return json;
 }
 

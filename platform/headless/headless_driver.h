@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,11 @@ std::string JsonIntArray(const std::vector<int>& values);
 
 class HeadlessDriver {
  public:
+  // Takes the desktop's clipboard hook for as long as it lives.
   explicit HeadlessDriver(Desktop& desktop, ProgramStateFn programState = {});
+  ~HeadlessDriver();
+  HeadlessDriver(const HeadlessDriver&) = delete;
+  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
   // Every input below ends with Desktop::Update(), so the next command sees the screen with
   // every paint the input caused.
@@ -57,12 +62,16 @@ class HeadlessDriver {
   // One JSON object on one line: the program's members, `windows` and `dialog`.
   std::string StateJson();
 
+  // The text the last Ctrl+C put on the clipboard; none before the first.
+  const std::optional<std::string>& Clipboard() const { return clipboard_; }
+
   bool Finished() const { return desktop_->Finished(); }
   Desktop& desktop() { return *desktop_; }
 
  private:
   Desktop* desktop_;
   ProgramStateFn programState_;
+  std::optional<std::string> clipboard_;
 };
 
 }  // namespace lumora

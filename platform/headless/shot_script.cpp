@@ -97,7 +97,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
     std::string_view name;
     KeyPress key;
   };
-  static const std::array<Named, 13> kNames{{
+  static const std::array<Named, 14> kNames{{
       {"Tab", {Key::Tab, 0, false}},
       {"Shift+Tab", {Key::Tab, 0, true}},
       {"Enter", {Key::Enter, 0, false}},
@@ -111,6 +111,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
       {"Down", {Key::Down, 0, false}},
       {"Esc", {Key::Escape, 0, false}},
       {"Backspace", {Key::Backspace, 0, false}},
+      {"Ctrl+C", {Key::Copy, 0, false}},
   }};
   for (const Named& named : kNames) {
     if (EqualsIgnoringCase(name, named.name)) return named.key;
@@ -166,7 +167,7 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (!key) {
       return Error{"unknown key " + Quoted(words[1]) +
                    "; keys are Tab, Shift+Tab, Enter, Space, Escape, F10, Alt, Left, Right, "
-                   "Up, Down, Backspace, single letters and single digits"};
+                   "Up, Down, Backspace, Ctrl+C, single letters and single digits"};
     }
     return Command(shot::KeyCommand{*key});
   }

@@ -40,7 +40,6 @@ bool WaylandHasNowhereToLook() {
   return !Variable("XDG_RUNTIME_DIR") && !(display && display->front() == '/');
 }
 
-// Starts the driver and leaves it running when it starts.
 bool DriverStarts(std::string_view name) {
   if (std::find(kDriversWithoutDisplay.begin(), kDriversWithoutDisplay.end(), name) !=
       kDriversWithoutDisplay.end()) {
@@ -48,7 +47,9 @@ bool DriverStarts(std::string_view name) {
   }
   if (name == kWaylandDriver && WaylandHasNowhereToLook()) return false;
   const std::string driver(name);
-  return SDL_VideoInit(driver.c_str()) == 0;
+  if (SDL_VideoInit(driver.c_str()) != 0) return false;
+  SDL_VideoQuit();
+  return true;
 }
 
 std::string WhatIsMissing() {
@@ -73,8 +74,8 @@ Status CheckDisplay() {
   for (int i = 0; !found && i < SDL_GetNumVideoDrivers(); ++i) {
     if (const char* name = SDL_GetVideoDriver(i)) found = DriverStarts(name);
   }
-  if (found) return Status::Ok();
   SDL_Quit();
+  if (found) return Status::Ok();
   return Error{std::string(kNoDesktop) + WhatIsMissing()};
 }
 

@@ -11,8 +11,7 @@ namespace lumora {
 // starts, or when SDL_VIDEODRIVER names a driver: that choice is the user's, and the window's
 // start reports its failure. Otherwise one line that says what is missing, for example
 // "Lumora needs a graphical desktop: no display found (DISPLAY and WAYLAND_DISPLAY are not
-// set)". The driver found is left running for the window (RunSdl), so that the program starts
-// SDL's video once, not twice; on a refusal nothing of SDL is left running.
+// set)". Starts and stops SDL's video; leaves nothing of SDL running.
 Status CheckDisplay();
 
 }  // namespace lumora

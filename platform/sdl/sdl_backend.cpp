@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,9 @@ std::optional<KeyPress> KeyPressOf(const SDL_Keysym& key) {
   }
   // Letters only on their own: Ctrl, Alt or the system key with a letter mean something else.
   const bool chord = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+  if (key.sym == SDLK_c && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
+    return KeyPress{Key::Copy, 0, false};
+  }
   if (key.sym >= SDLK_a && key.sym <= SDLK_z && !chord) {
     return KeyPress{Key::Letter, static_cast<char>('a' + (key.sym - SDLK_a)), shift};
   }
@@ -513,8 +517,7 @@ int RunSdl(Desktop& desktop, const SdlOptions& options, std::ostream& err) {
   SetSdlHints(options.appName);
 
   SdlSession sdl;
-  // The display check may have left its driver running for us: started once, not twice.
-  if (SDL_GetCurrentVideoDriver() == nullptr && SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     err << kProductName << " needs a graphical display, and none could be opened ("
         << SDL_GetError()
         << "). Start it inside a desktop session, or set DISPLAY or WAYLAND_DISPLAY.\n";
@@ -547,10 +550,13 @@ int RunSdl(Desktop& desktop, const SdlOptions& options, std::ostream& err) {
   // when the loop ends, since the SDL window is gone then.
   std::function<void()> previousMinimise =
       std::exchange(desktop.onMinimise, [window = sdl.window] { SDL_MinimizeWindow(window); });
+  std::function<void(const std::string&)> previousCopy = std::exchange(
+      desktop.onCopyText, [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   SdlLoop loop(desktop, sdl, options, err);
   if (rewrite) loop.Remember();
   const bool finished = loop.Run();
   desktop.onMinimise = std::move(previousMinimise);
+  desktop.onCopyText = std::move(previousCopy);
   if (!finished) {
     err << kProductName << " lost its display (" << SDL_GetError() << ").\n";
     return kSdlExitNoDisplay;

@@ -1,5 +1,5 @@
 // The SDL settings of the desktop window, set before SDL's video starts (some are read only
-// then): by the display check, which leaves the driver it found running, and by the window.
+// then): by the display check, whose start of a driver is the first, and by the window.
 #pragma once
 
 #include <string>

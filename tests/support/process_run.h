@@ -45,7 +45,11 @@ inline ProcessRun RunProgram(const std::vector<std::string>& argv, const std::st
   std::ofstream(in, std::ios::binary) << input;
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!IsChosenByTheTest(*e)) env.push_back(*e);
+    if (IsChosenByTheTest(*e)) continue;
+    env.push_back(*e);
+    // Under the sanitizers the list of leak suppressions used is not part of what the program
+    // printed; a leak itself is still reported.
+    if (env.back().starts_with("LSAN_OPTIONS=")) env.back() += ":print_suppressions=0";
   }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> args, envp;
