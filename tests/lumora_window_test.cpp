@@ -3,9 +3,11 @@
 // box, and a second start that brings the running window to the front.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/bitmap.h"
@@ -183,6 +185,57 @@ TEST_F(LumoraUnderOpenboxTest, OneTitleBarOursWithTheIcon) {
     for (int x = 0; x < 32; ++x) {
       ASSERT_EQ(argb[2 + y * 32 + x], 0xFF000000ul | lu.Row(y)[x]) << x << "," << y;
     }
+  }
+}
+
+// The screen as a screenshot shows it: `import` writes the root window as a binary PPM.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::string rgb;
+  std::array<int, 3> At(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
+            static_cast<unsigned char>(rgb[at + 2])};
+  }
+};
+
+std::optional<Screenshot> TakeScreenshot(const std::string& display) {
+  const ToolRun run = RunTool({"import", "-window", "root", "-depth", "8", "ppm:-"}, display);
+  std::istringstream in(run.out);
+  std::string magic;
+  Screenshot shot;
+  int maxValue = 0;
+  if (!(in >> magic >> shot.width >> shot.height >> maxValue) || magic != "P6" || maxValue != 255) {
+    return std::nullopt;
+  }
+  in.get();
+  shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  if (shot.rgb.size() != static_cast<std::size_t>(shot.width) * shot.height * 3)
+    return std::nullopt;
+  return shot;
+}
+
+TEST_F(LumoraUnderOpenboxTest, AScreenshotShowsOneTitleBar) {
+  if (!OnPath("import")) GTEST_SKIP() << "no import (imagemagick)";
+  ChildProcess& lumora = StartLumora(home_.path());
+  const std::optional<std::string> window = WindowOf(lumora.pid());
+  ASSERT_TRUE(window.has_value());
+  ASSERT_TRUE(BecomesActive(*window));
+  std::this_thread::sleep_for(500ms);
+  const Position at = WindowPosition(display(), *window);
+  const std::optional<Screenshot> shot = TakeScreenshot(display());
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_GE(at.y, 0);
+  // Our caption bar, active dark blue, fills the window's top rows at scale 2 (screen rows 1..17
+  // of the picture); above the window there is only the desktop, no title bar of openbox.
+  const int x = at.x + kScale * 30;
+  const std::array<int, 3> caption{0, 0, 128};
+  for (int row = 1; row < 17; ++row) {
+    EXPECT_EQ(shot->At(x, at.y + kScale * row), caption) << "caption row " << row;
+  }
+  const std::array<int, 3> desktop = shot->At(5, 5);
+  for (int y = std::max(0, at.y - 30); y < at.y; ++y) {
+    EXPECT_EQ(shot->At(x, y), desktop) << "above the window, y " << y;
   }
 }
 
