@@ -26,11 +26,10 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int selectedDra
   FrequencyChart chart;
   if (!history.DrawDates.empty()) chart.FirstDateText = FormatDateText(DrawDate(history, 0));
   const int last = std::min<int>(selectedDraw, static_cast<int>(history.DrawArchive.size()) - 1);
-  for (int i = 0; i <= last; ++i) {
-    for (std::uint8_t v : history.DrawArchive[i]) {
-      if (v <= kNumbers) ++chart.NumberCount[v];
-    }
-  }
+  assert(history.Index.IndexedDraws == static_cast<int>(history.DrawArchive.size()));
+  // The index counts what the archive holds up to the end draw; a placeholder is five zeros.
+  chart.NumberCount[0] = 5 * history.Index.CountUpTo(0, last);
+  for (int n = 1; n <= kNumbers; ++n) chart.NumberCount[n] = history.Index.CountUpTo(n, last);
 
   const CountRange range = RangeOfCounts(chart.NumberCount);
   chart.Highest = range.Highest;
@@ -80,15 +79,18 @@ void PaintFrequencyChart(Canvas& canvas, const FrequencyChart& chart, std::strin
   PaintVerticalAxis(canvas);
 
   canvas.SetTextColour(palette::Purple);
+  // Below a pixel a count, several ticks fall on one row: one no longer than a tick already
+  // drawn on its row would set no new pixel, and is left out.
+  int rowY = -1, rowLeft = 0;
   for (int i = 0; i < chart.TickCount; ++i) {
     const ScaleMark& tick = chart.Ticks[i];
     const int tickY = kBarFoot - tick.height;
-    if (tick.labelled) {
-      canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
-      canvas.DrawLine(35, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
-    } else {
-      canvas.DrawLine(37, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
-    }
+    if (tick.labelled) canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
+    const int left = tick.labelled ? 35 : 37;
+    if (tickY == rowY && left >= rowLeft) continue;
+    canvas.DrawLine(left, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
+    rowY = tickY;
+    rowLeft = left;
   }
   canvas.DrawText(3, kBarFoot, RightAligned(chart.Lowest, 4).View());
 

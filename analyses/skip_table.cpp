@@ -75,11 +75,18 @@ SkipTally ComputeSkipTable(const DrawHistory& history, int testedNumber, int per
   const int period =
       tally.PeriodIndex == kAllDraws ? drawCount - 1 : PeriodLength[tally.PeriodIndex];
   int prev = 0;  // the draw after the previous drawing
-  for (int i = 0; i <= last; ++i) {
-    if (!DrawHolds(history.DrawArchive[i], testedNumber)) continue;
-    const int gap = i - prev;
-    prev = i + 1;
-    if (i > last - period) ++tally.SkipCount[std::min(gap, kLastCell)];
+  if (testedNumber >= 1 && testedNumber <= kNumbers) {
+    assert(history.Index.IndexedDraws == drawCount);
+    // The drawings of the number, from the first one whose gap closes inside the period.
+    const std::vector<std::int16_t>& drawings =
+        history.Index.Drawings[static_cast<std::size_t>(testedNumber)];
+    auto at = std::upper_bound(drawings.begin(), drawings.end(), last - period);
+    if (at != drawings.begin()) prev = *(at - 1) + 1;
+    for (; at != drawings.end(); ++at) {
+      const int i = *at;
+      ++tally.SkipCount[std::min(i - prev, kLastCell)];
+      prev = i + 1;
+    }
   }
   // The gap still open counts in every period, even when it began before the period did.
   if (prev <= last) ++tally.SkipCount[std::min(last + 1 - prev, kLastCell)];

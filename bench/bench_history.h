@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -45,14 +44,14 @@ inline BenchHistory& LargestBenchHistory() {
 enum class Pass { Paint, Redraw };
 
 // Paints (or redraws) the view for the benchmark's iterations and adds the counter "x_floor":
-// the time of one pass divided by the time of one full-client FillBox.
+// the CPU time of one pass divided by that of one full-client FillBox.
 inline void MeasurePaint(benchmark::State& state, AnalysisView& view, AnalysisContext& context,
                          Pass pass = Pass::Paint) {
   BenchScreen bench;
   view.Paint(bench.canvas, context);  // one paint before timing, so the caches are warm
 
-  const double floor = FillBoxFloorNanoseconds();
-  const auto start = std::chrono::steady_clock::now();
+  const double floor = FillBoxFloorNanoseconds(bench);
+  const double start = ThreadCpuNanoseconds();
   for (auto _ : state) {
     if (pass == Pass::Redraw) {
       view.Redraw(bench.canvas, context);
@@ -61,8 +60,8 @@ inline void MeasurePaint(benchmark::State& state, AnalysisView& view, AnalysisCo
     }
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-  state.counters["x_floor"] = took.count() / static_cast<double>(state.iterations()) / floor;
+  const double took = ThreadCpuNanoseconds() - start;
+  state.counters["x_floor"] = took / static_cast<double>(state.iterations()) / floor;
 }
 
 }  // namespace lumora

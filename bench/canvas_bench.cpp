@@ -2,7 +2,6 @@
 // (one FillBox over the whole client area).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string_view>
 
 #include "bench/bench_floor.h"
@@ -11,24 +10,23 @@
 namespace lumora {
 namespace {
 
-// Runs `paint` for the benchmark's iterations and adds the counter "x_floor": the time of one
-// paint divided by the time of one full-client FillBox.
+// Runs `paint` for the benchmark's iterations and adds the counter "x_floor": the CPU time
+// of one paint divided by that of one full-client FillBox.
 template <typename Paint>
-void MeasureAgainstFloor(benchmark::State& state, Paint paint) {
-  const double floor = FillBoxFloorNanoseconds();
-  const auto start = std::chrono::steady_clock::now();
+void MeasureAgainstFloor(benchmark::State& state, BenchScreen& bench, Paint paint) {
+  const double floor = FillBoxFloorNanoseconds(bench);
+  const double start = ThreadCpuNanoseconds();
   for (auto _ : state) {
     paint();
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-  const double perPaint = took.count() / static_cast<double>(state.iterations());
+  const double perPaint = (ThreadCpuNanoseconds() - start) / static_cast<double>(state.iterations());
   state.counters["x_floor"] = perPaint / floor;
 }
 
 void BM_FillBoxClientFloor(benchmark::State& state) {
   BenchScreen bench;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     bench.canvas.FillBox(0, 0, kClientWidth, kClientHeight, 1, palette::Red);
   });
 }
@@ -40,7 +38,7 @@ void BM_DrawText50Characters(benchmark::State& state) {
   static_assert(text.size() == 50);
   bench.canvas.SetBackColour(palette::LightGrey);
   bench.canvas.SetTextColour(palette::DarkBlue);
-  MeasureAgainstFloor(state, [&] { bench.canvas.DrawText(20, 200, text); });
+  MeasureAgainstFloor(state, bench, [&] { bench.canvas.DrawText(20, 200, text); });
 }
 BENCHMARK(BM_DrawText50Characters);
 
@@ -50,7 +48,7 @@ void BM_Polyline600Width4(benchmark::State& state) {
   BenchScreen bench;
   int ys[601];
   for (int i = 0; i <= 600; ++i) ys[i] = 220 + (i % 150 < 75 ? i % 75 : 75 - i % 75) + (i * 7) % 5;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     for (int i = 0; i < 600; ++i) {
       bench.canvas.DrawLine(18 + i, ys[i], 19 + i, ys[i + 1], PenStyle::Solid, 4, palette::Purple);
     }
@@ -61,7 +59,7 @@ BENCHMARK(BM_Polyline600Width4);
 // The patterns map: one mark column per draw of the last 260.
 void BM_VerticalLines260(benchmark::State& state) {
   BenchScreen bench;
-  MeasureAgainstFloor(state, [&] {
+  MeasureAgainstFloor(state, bench, [&] {
     for (int i = 0; i < 260; ++i) {
       bench.canvas.DrawLine(40 + 2 * i, 20, 40 + 2 * i, 420, PenStyle::Solid, 1, palette::Purple);
     }

@@ -1,6 +1,7 @@
 // The draw history in memory: the archive, the ring of the last 260 draws and the year table.
 #include "history/draw_history.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -46,6 +47,55 @@ int DrawDay(const DrawHistory& history, int k) {
   return NextDrawDayAfter(history.DrawDates.back(), history.drawDays);
 }
 
+namespace {
+
+// The lists of the index that draw j belongs to: its numbers, or list 0 for a placeholder.
+template <typename Visit>
+void ForEachList(const Draw& draw, Visit visit) {
+  if (IsPlaceholder(draw)) {
+    visit(0);
+    return;
+  }
+  for (std::uint8_t v : draw) {
+    if (v >= 1 && v <= kNumbers) visit(v);
+  }
+}
+
+void AddToIndex(DrawingIndex& index, const Draw& draw, int j) {
+  ForEachList(draw, [&](int n) {
+    std::vector<std::int16_t>& list = index.Drawings[static_cast<std::size_t>(n)];
+    list.insert(std::upper_bound(list.begin(), list.end(), j), static_cast<std::int16_t>(j));
+  });
+}
+
+void RemoveFromIndex(DrawingIndex& index, const Draw& draw, int j) {
+  ForEachList(draw, [&](int n) {
+    std::vector<std::int16_t>& list = index.Drawings[static_cast<std::size_t>(n)];
+    const auto at = std::lower_bound(list.begin(), list.end(), j);
+    assert(at != list.end() && *at == j);
+    list.erase(at);
+  });
+}
+
+}  // namespace
+
+int DrawingIndex::CountUpTo(int n, int last) const {
+  const std::vector<std::int16_t>& list = Drawings[static_cast<std::size_t>(n)];
+  return static_cast<int>(std::upper_bound(list.begin(), list.end(), last) - list.begin());
+}
+
+DrawingIndex BuildDrawingIndex(const std::vector<Draw>& archive) {
+  DrawingIndex index;
+  const int count = static_cast<int>(archive.size());
+  for (int j = 0; j < count; ++j) {
+    ForEachList(archive[static_cast<std::size_t>(j)], [&](int n) {
+      index.Drawings[static_cast<std::size_t>(n)].push_back(static_cast<std::int16_t>(j));
+    });
+  }
+  index.IndexedDraws = count;
+  return index;
+}
+
 DrawHistory HistoryFromDraws(std::vector<Draw> draws) {
   return HistoryFromGame(BuiltInScheduleGame(std::move(draws)));
 }
@@ -66,6 +116,7 @@ DrawHistory HistoryFromGame(Game game) {
   game.dates.reserve(game.dates.size() + 1);
   history.DrawArchive = std::move(game.draws);
   history.DrawDates = std::move(game.dates);
+  history.Index = BuildDrawingIndex(history.DrawArchive);
   history.schedule = game.schedule;
   history.drawDays = game.drawDays;
   assert(DrawCount(history) == count);
@@ -108,6 +159,8 @@ Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Dr
     const int day = DrawDay(history, DrawCount(history));
     history.DrawArchive.push_back(numbers);
     history.DrawDates.push_back(day);
+    AddToIndex(history.Index, numbers, static_cast<int>(history.DrawArchive.size()) - 1);
+    ++history.Index.IndexedDraws;
     if (history.RingPos == kRingSize) {
       history.RingPos = 1;
       ++history.RingCycles;
@@ -118,12 +171,15 @@ Status StoreDrawInMemory(DrawHistory& history, YearTable& table, int t, const Dr
     table = BuildYearTable(history);
   } else {
     const int j = RowToArchiveIndex(history, t);
+    RemoveFromIndex(history.Index, history.DrawArchive[static_cast<std::size_t>(j)], j);
+    AddToIndex(history.Index, numbers, j);
     history.DrawArchive[static_cast<std::size_t>(j)] = numbers;
     history.RecentRing[static_cast<std::size_t>(RingSlot(j))] = numbers;
     table[static_cast<std::size_t>(t)] = numbers;
   }
   assert(static_cast<int>(history.DrawArchive.size()) == DrawCount(history));
   assert(history.DrawDates.size() == history.DrawArchive.size());
+  assert(history.Index.IndexedDraws == static_cast<int>(history.DrawArchive.size()));
   return Status::Ok();
 }
 

@@ -32,6 +32,18 @@ constexpr bool DrawHolds(const Draw& draw, int n) {
   return false;
 }
 
+// Where each number was drawn: for n = 1..35 the archive indices of the draws that hold n, in
+// increasing order, and in list 0 the placeholder draws. Kept up to date whenever a draw is
+// stored or corrected, so that the charts of the whole archive read it instead of counting the
+// archive at every paint.
+struct DrawingIndex {
+  std::array<std::vector<std::int16_t>, kNumbers + 1> Drawings;
+  int IndexedDraws = 0;  // the archive draws the lists cover, to check they follow the archive
+
+  // How many of the draws 0..last hold number n (placeholders for n = 0).
+  int CountUpTo(int n, int last) const;
+};
+
 struct DrawHistory {
   std::uint16_t RingPos = 0;                     // slot 1..260 holding the newest draw
   std::uint8_t RingCycles = 0;                   // times the ring wrapped from slot 260 to 1
@@ -42,6 +54,7 @@ struct DrawHistory {
   std::vector<std::int32_t> DrawDates;
   Schedule schedule = Schedule::BuiltIn;
   WeekdaySet drawDays = 0;  // the weekdays of new draws, for Schedule::DrawDays
+  DrawingIndex Index;       // follows DrawArchive; see DrawingIndex
 };
 
 // Rows 1..261; row 0 unused so that row numbers read as the tables give them.
@@ -69,6 +82,9 @@ int DrawDay(const DrawHistory& history, int k);
 // draws in index order, dated by the built-in game's schedule. Requires at least 260 and at
 // most 32,767 draws. A game with dates of its own: HistoryFromGame (game.h).
 DrawHistory HistoryFromDraws(std::vector<Draw> draws);
+
+// The drawing index of an archive, built from scratch.
+DrawingIndex BuildDrawingIndex(const std::vector<Draw>& archive);
 
 // True when a draw is five different numbers 1..35 or five zeros.
 bool IsValidDraw(const Draw& draw);

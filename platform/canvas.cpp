@@ -26,6 +26,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -49,17 +50,38 @@ int PenWidth(int width) { return std::clamp(width, 1, kMaxPenWidth); }
 int Before(int w) { return (w - 1) / 2; }
 int After(int w) { return w / 2; }
 
-bool PatternOn(PenStyle style, std::int64_t step) {
+// A pen's pattern repeats every Period(style) steps and sets the first On(style) of them.
+int PatternPeriod(PenStyle style) {
   switch (style) {
     case PenStyle::Solid:
-      return true;
+      return 1;
     case PenStyle::Dashed:
-      return step % kDashPeriod < kDashOn;
+      return kDashPeriod;
     case PenStyle::Dotted:
-      return step % 2 == 0;
+      return 2;
   }
-  return true;
+  return 1;
 }
+int PatternOn(PenStyle style) { return style == PenStyle::Dashed ? kDashOn : 1; }
+
+// The minor offset of step i of a line of n steps, round(i * minorSteps / n) with halves away
+// from the start, kept as a quotient and a remainder so that moving on a step costs additions.
+struct MinorOffset {
+  MinorOffset(std::int64_t i, std::int64_t minorSteps, std::int64_t steps)
+      : denominator(2 * steps), increment(2 * minorSteps) {
+    const std::int64_t numerator = i * increment + steps;
+    offset = numerator / denominator;
+    remainder = numerator % denominator;
+  }
+  void Next() {
+    remainder += increment;  // increment is at most denominator
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++offset;
+    }
+  }
+  std::int64_t denominator, increment, offset, remainder;
+};
 
 // A rectangle given by 64-bit inclusive bounds, cut to `clip`; empty when nothing is left.
 Rect ClippedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -130,21 +152,115 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
   first = std::max<std::int64_t>(first, 0);
   last = std::min<std::int64_t>(last, steps - 1);
 
-  const std::int64_t minorClipLo = (xMajor ? clip_.top : clip_.left) - After(w);
-  const std::int64_t minorClipHi = (xMajor ? clip_.bottom : clip_.right) - 1 + Before(w);
-  for (std::int64_t i = first; i <= last; ++i) {
-    if (!PatternOn(style, i)) continue;
-    const std::int64_t major = major0 + majorSign * i;
-    const std::int64_t minor = minor0 + minorSign * ((2 * i * minorSteps + steps) / (2 * steps));
-    if (minor < minorClipLo || minor > minorClipHi) continue;
-    const std::int64_t x = xMajor ? major : minor;
-    const std::int64_t y = xMajor ? minor : major;
-    if (w == 1) {
-      target_->Row(static_cast<int>(y))[x] = pixel;
-    } else {
-      const Rect r = ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
+  if (first > last) return;
+  const int period = PatternPeriod(style);
+  const int on = PatternOn(style);
+  int phase = static_cast<int>(first % period);
+
+  // Dotted and dashed straight lines (always one pixel wide, and inside the clip across):
+  // walk the row or the column with a pointer.
+  if (minorDelta == 0) {
+    if (minor0 < (xMajor ? clip_.top : clip_.left) ||
+        minor0 >= (xMajor ? clip_.bottom : clip_.right)) {
+      return;
+    }
+    const std::ptrdiff_t stride = xMajor ? 1 : target_->Stride();
+    std::uint32_t* p = xMajor ? target_->Row(static_cast<int>(minor0)) + (major0 + majorSign * first)
+                              : target_->Row(static_cast<int>(major0 + majorSign * first)) + minor0;
+    const std::ptrdiff_t step = majorSign * stride;
+    for (std::int64_t i = first; i <= last; ++i, p += step) {
+      if (phase < on) *p = pixel;
+      if (++phase == period) phase = 0;
+    }
+    return;
+  }
+
+  // A wide (hence solid) pen on a sloped line. The squares stamped at the steps cover, in each
+  // row, one run from the leftmost to the rightmost square over it (the minor offset moves at
+  // most a pixel a step, less than the pen is wide): one fill a row instead of a square a step,
+  // where that makes fewer fills. Short segments (a trend's steps) stamp their squares.
+  const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
+  if (w > 1 && !xMajor && steps > w) {  // steep: one row per step
+    // Step i covers the rows major0 + majorSign * i - Before .. + After, so the row k steps
+    // from the start is covered by the steps k - a .. k + b.
+    const std::int64_t a = majorSign > 0 ? After(w) : Before(w);
+    const std::int64_t b = majorSign > 0 ? Before(w) : After(w);
+    const std::int64_t majorLo = clip_.top;
+    const std::int64_t majorHi = clip_.bottom - 1;
+    const std::int64_t kFirst =
+        std::max(majorSign > 0 ? majorLo - major0 : major0 - majorHi, -b);
+    const std::int64_t kLast =
+        std::min(majorSign > 0 ? majorHi - major0 : major0 - majorLo, steps - 1 + a);
+    if (kFirst > kLast) return;
+    std::int64_t iLo = std::max<std::int64_t>(kFirst - a, 0);
+    std::int64_t iHi = std::min(kFirst + b, steps - 1);
+    MinorOffset lo(iLo, minorSteps, steps), hi(iHi, minorSteps, steps);
+    for (std::int64_t k = kFirst; k <= kLast; ++k) {
+      if (k - a > iLo) {
+        ++iLo;
+        lo.Next();
+      }
+      if (k + b > iHi && iHi < steps - 1) {
+        ++iHi;
+        hi.Next();
+      }
+      const std::int64_t minorA = minor0 + minorSign * lo.offset;
+      const std::int64_t minorB = minor0 + minorSign * hi.offset;
+      const std::int64_t from = std::min(minorA, minorB) - Before(w);
+      const std::int64_t to = std::max(minorA, minorB) + After(w);
+      const std::int64_t major = major0 + majorSign * k;
+      const Rect r = ClippedRect(from, major, to, major, clip_);
       if (!r.Empty()) target_->Fill(r, colour);
     }
+    return;
+  }
+  if (w > 1 && xMajor && maxOffset + w < steps) {
+    // Flat: the steps whose squares reach a row are a run found by division. The first step
+    // whose minor offset is at least q:
+    auto firstStepAt = [&](std::int64_t q) -> std::int64_t {
+      if (q <= 0) return 0;
+      return (2 * steps * q - steps + 2 * minorSteps - 1) / (2 * minorSteps);
+    };
+    const std::int64_t lowest = minor0 + std::min<std::int64_t>(0, minorSign * maxOffset);
+    const std::int64_t highest = minor0 + std::max<std::int64_t>(0, minorSign * maxOffset);
+    const std::int64_t yFirst = std::max<std::int64_t>(lowest - Before(w), clip_.top);
+    const std::int64_t yLast = std::min<std::int64_t>(highest + After(w), clip_.bottom - 1);
+    for (std::int64_t y = yFirst; y <= yLast; ++y) {
+      // Row y lies under the squares of the steps whose minor is y - After .. y + Before.
+      std::int64_t qFrom = minorSign > 0 ? y - After(w) - minor0 : minor0 - y - Before(w);
+      std::int64_t qTo = minorSign > 0 ? y + Before(w) - minor0 : minor0 - y + After(w);
+      qFrom = std::max<std::int64_t>(qFrom, 0);
+      qTo = std::min(qTo, maxOffset);
+      if (qFrom > qTo) continue;
+      const std::int64_t iFrom = firstStepAt(qFrom);
+      const std::int64_t iTo = std::min(firstStepAt(qTo + 1) - 1, steps - 1);
+      const std::int64_t majorA = major0 + majorSign * iFrom, majorB = major0 + majorSign * iTo;
+      const Rect r = ClippedRect(std::min(majorA, majorB) - Before(w), y,
+                                 std::max(majorA, majorB) + After(w), y, clip_);
+      if (!r.Empty()) target_->Fill(r, colour);
+    }
+    return;
+  }
+
+  // Step by step: a pixel, or the pen's square.
+  MinorOffset minorOffset(first, minorSteps, steps);
+  const std::int64_t minorClipLo = (xMajor ? clip_.top : clip_.left) - After(w);
+  const std::int64_t minorClipHi = (xMajor ? clip_.bottom : clip_.right) - 1 + Before(w);
+  for (std::int64_t i = first; i <= last; ++i, minorOffset.Next()) {
+    const std::int64_t minor = minor0 + minorSign * minorOffset.offset;
+    if (phase < on && minor >= minorClipLo && minor <= minorClipHi) {
+      const std::int64_t major = major0 + majorSign * i;
+      const std::int64_t x = xMajor ? major : minor;
+      const std::int64_t y = xMajor ? minor : major;
+      if (w == 1) {
+        target_->Row(static_cast<int>(y))[x] = pixel;
+      } else {
+        const Rect r =
+            ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
+        if (!r.Empty()) target_->Fill(r, colour);
+      }
+    }
+    if (++phase == period) phase = 0;
   }
 }
 
@@ -219,11 +335,17 @@ void Canvas::DrawText(int x, int y, std::string_view text) {
     const std::int64_t glyphY = top + glyph.top;
     const Rect visible =
         ClippedRect(glyphX, glyphY, glyphX + glyph.width - 1, glyphY + glyph.height - 1, cells);
-    for (int py = visible.top; py < visible.bottom; ++py) {
-      const std::uint8_t* coverage = glyph.coverage.data() + (py - glyphY) * glyph.width;
-      std::uint32_t* row = target_->Row(py);
-      for (int px = visible.left; px < visible.right; ++px) {
-        if (coverage[px - glyphX]) row[px] = pixel;
+    if (!visible.Empty()) {
+      // The glyph's columns inside the cells and the clip, as a mask over each of its rows.
+      const int x0 = static_cast<int>(glyphX);
+      const int cutLeft = visible.left - x0, keep = visible.right - x0;  // 0 <= cutLeft < keep
+      const std::uint32_t columns =
+          (keep >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << keep) - 1) &
+          ~((std::uint32_t{1} << cutLeft) - 1);
+      for (int py = visible.top; py < visible.bottom; ++py) {
+        std::uint32_t ink = glyph.rows[static_cast<std::size_t>(py - glyphY)] & columns;
+        std::uint32_t* row = target_->Row(py) + visible.left;
+        for (; ink != 0; ink &= ink - 1) row[std::countr_zero(ink) - cutLeft] = pixel;
       }
     }
     pen += glyph.advance;

@@ -22,6 +22,20 @@ std::unique_ptr<Font>& InstalledFont() {
 
 }  // namespace
 
+Font::Font(const GlyphTable& glyphs) : glyphs_(glyphs) {
+  static_assert(kGlyphBox <= 32, "a glyph row is one 32-bit mask");
+  for (Glyph& glyph : glyphs_) {
+    glyph.rows = {};
+    for (int y = 0; y < glyph.height; ++y) {
+      for (int x = 0; x < glyph.width; ++x) {
+        if (glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] != 0) {
+          glyph.rows[static_cast<std::size_t>(y)] |= std::uint32_t{1} << x;
+        }
+      }
+    }
+  }
+}
+
 const Glyph& Font::GlyphOf(char c) const {
   return glyphs_[static_cast<std::size_t>((Printable(c) ? c : kReplacement) - kFirstGlyph)];
 }
@@ -52,7 +66,7 @@ Status Font::Install(std::span<const std::byte> ttf) {
 void Font::Install(const GlyphTable& glyphs) {
   std::unique_ptr<Font>& font = InstalledFont();
   if (font) {
-    font->glyphs_ = glyphs;
+    *font = Font(glyphs);
   } else {
     font = std::make_unique<Font>(glyphs);
   }

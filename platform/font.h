@@ -26,6 +26,8 @@ struct Glyph {
   int width = 0;
   int height = 0;
   std::array<std::uint8_t, kGlyphBox * kGlyphBox> coverage{};  // 1 where the glyph sets a pixel
+  // The same pixels a row at a time, bit x for column x; the Font fills it in from coverage.
+  std::array<std::uint32_t, kGlyphBox> rows{};
 };
 
 // Glyphs of kFirstGlyph..kLastGlyph, in that order.
@@ -33,7 +35,7 @@ using GlyphTable = std::array<Glyph, kGlyphCount>;
 
 class Font {
  public:
-  explicit Font(const GlyphTable& glyphs) : glyphs_(glyphs) {}
+  explicit Font(const GlyphTable& glyphs);
 
   // Glyphs of the printable ASCII characters; others are drawn as '?'.
   const Glyph& GlyphOf(char c) const;

@@ -1,66 +1,147 @@
-// PNG encoding with libpng's simplified interface, 8-bit RGB, into memory.
+// PNG encoding with libpng, into memory: 4-bit palette pictures for the program's 16-colour
+// windows, 8-bit RGB for anything else, written for speed.
 #include "platform/png_writer.h"
 
 #include <png.h>
 
-#include <cstring>
+#include <array>
+#include <csetjmp>
 #include <string_view>
 
 #include "base/output_file.h"
 #include "base/text.h"
 
 namespace lumora {
-
 namespace {
 
-// libpng's simplified writer, which frees what it allocated when it is done.
-class PngImage {
- public:
-  PngImage(int width, int height) {
-    std::memset(&image_, 0, sizeof image_);
-    image_.version = PNG_IMAGE_VERSION;
-    image_.width = static_cast<png_uint_32>(width);
-    image_.height = static_cast<png_uint_32>(height);
-    image_.format = PNG_FORMAT_RGB;
-  }
-  PngImage(const PngImage&) = delete;
-  PngImage& operator=(const PngImage&) = delete;
-  ~PngImage() { png_image_free(&image_); }
+constexpr int kPaletteColours = 16;  // what a 4-bit palette holds
+// zlib's fastest level: a window picture is large even areas of one colour, which the fastest
+// level already packs well; higher levels cost several times the time for a few per cent.
+constexpr int kCompressionLevel = 1;
 
-  png_image* get() { return &image_; }
-  Error Failure() const {
-    return Error{std::string("libpng could not encode the picture: ") +
-                 (image_.message[0] != '\0' ? image_.message : "no reason given")};
-  }
+// The colours of a picture in the order they first appear, when there are at most 16.
+struct Palette {
+  std::array<std::uint32_t, kPaletteColours> colours{};
+  int count = 0;
 
- private:
-  png_image image_;
+  int IndexOf(std::uint32_t pixel) const {
+    for (int i = 0; i < count; ++i) {
+      if (colours[static_cast<std::size_t>(i)] == pixel) return i;
+    }
+    return -1;
+  }
 };
+
+// Fills `palette` and returns true when the surface has at most 16 colours.
+bool FindPalette(const Surface& surface, Palette& palette) {
+  std::uint32_t last = 0;
+  int lastIndex = -1;
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      const std::uint32_t pixel = row[x];
+      if (lastIndex >= 0 && pixel == last) continue;
+      int index = palette.IndexOf(pixel);
+      if (index < 0) {
+        if (palette.count == kPaletteColours) return false;
+        index = palette.count++;
+        palette.colours[static_cast<std::size_t>(index)] = pixel;
+      }
+      last = pixel;
+      lastIndex = index;
+    }
+  }
+  return true;
+}
+
+// One row of the picture in the PNG's pixel layout: two 4-bit indices a byte, high nibble
+// first, or three bytes a pixel.
+void PackRow(const std::uint32_t* pixels, int width, const Palette* palette, png_byte* row) {
+  if (palette == nullptr) {
+    for (int x = 0; x < width; ++x) {
+      const Colour c = ColourOf(pixels[x]);
+      row[3 * x] = c.r;
+      row[3 * x + 1] = c.g;
+      row[3 * x + 2] = c.b;
+    }
+    return;
+  }
+  std::uint32_t last = pixels[0];
+  int lastIndex = palette->IndexOf(last);
+  for (int x = 0; x < width; ++x) {
+    if (pixels[x] != last) {
+      last = pixels[x];
+      lastIndex = palette->IndexOf(last);
+    }
+    const auto nibble = static_cast<png_byte>(lastIndex);
+    if (x % 2 == 0) {
+      row[x / 2] = static_cast<png_byte>(nibble << 4);
+    } else {
+      row[x / 2] = static_cast<png_byte>(row[x / 2] | nibble);
+    }
+  }
+}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// libpng reports an error by a long jump back here; nothing with a destructor is made between
+// the setjmp and the last libpng call, so the jump skips no destructor.
+bool WriteWithLibpng(png_structp png, png_infop info, const Surface& surface,
+                     const Palette* palette, png_byte* row, std::vector<std::uint8_t>* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, AppendBytes, NoFlush);
+  png_set_compression_level(png, kCompressionLevel);
+  // Filters help photographs; on flat colours they only cost time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  const auto width = static_cast<png_uint_32>(surface.Width());
+  const auto height = static_cast<png_uint_32>(surface.Height());
+  if (palette != nullptr) {
+    png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    std::array<png_color, kPaletteColours> entries{};
+    for (int i = 0; i < palette->count; ++i) {
+      const Colour c = ColourOf(palette->colours[static_cast<std::size_t>(i)]);
+      entries[static_cast<std::size_t>(i)] = {c.r, c.g, c.b};
+    }
+    png_set_PLTE(png, info, entries.data(), palette->count);
+  } else {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  }
+  png_write_info(png, info);
+  for (int y = 0; y < surface.Height(); ++y) {
+    PackRow(surface.Row(y), surface.Width(), palette, row);
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  return true;
+}
 
 }  // namespace
 
 Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
   if (surface.Width() <= 0 || surface.Height() <= 0) return Error{"the picture is empty"};
-  std::vector<png_byte> rgb(static_cast<std::size_t>(surface.Width()) * surface.Height() * 3);
-  std::size_t at = 0;
-  for (std::uint32_t pixel : surface.Pixels()) {
-    const Colour c = ColourOf(pixel);
-    rgb[at++] = c.r;
-    rgb[at++] = c.g;
-    rgb[at++] = c.b;
-  }
-  // First the size libpng needs, then the bytes themselves.
-  PngImage image(surface.Width(), surface.Height());
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(image.get(), nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
-    return image.Failure();
-  }
-  std::vector<std::uint8_t> png(size);
-  if (png_image_write_to_memory(image.get(), png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
-    return image.Failure();
-  }
-  png.resize(size);
-  return png;
+  Palette palette;
+  const bool paletted = FindPalette(surface, palette);
+  std::vector<png_byte> row(static_cast<std::size_t>(surface.Width()) * 3);
+  std::vector<std::uint8_t> out;
+  // A window picture packs to well under a byte a pixel; start with room for that.
+  out.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() / 8);
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return Error{"libpng could not start"};
+  png_infop info = png_create_info_struct(png);
+  const bool written = info != nullptr && WriteWithLibpng(png, info, surface,
+                                                          paletted ? &palette : nullptr,
+                                                          row.data(), &out);
+  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  if (!written) return Error{"libpng could not encode the picture"};
+  return out;
 }
 
 Status WritePng(const Surface& surface, const std::string& path) {

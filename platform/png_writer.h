@@ -11,7 +11,9 @@
 
 namespace lumora {
 
-// The surface as the bytes of an 8-bit RGB PNG file.
+// The surface as the bytes of a PNG file, lossless: a 4-bit palette picture when it holds at
+// most 16 colours (every window of the program does), 8-bit RGB otherwise. The same surface
+// always gives the same bytes.
 Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface);
 
 // Encodes the surface and writes it to `path` as WriteOutputFile does: a failed write leaves

@@ -22,12 +22,30 @@ void Surface::Fill(const Rect& area, Colour c) {
   const Rect r = area.Intersect(Bounds());
   if (r.Empty()) return;
   const std::uint32_t pixel = PixelOf(c);
-  if (r.Width() == 1) {  // a vertical line: walk down the column
-    std::uint32_t* p = Row(r.top) + r.left;
-    for (int y = r.top; y < r.bottom; ++y, p += width_) *p = pixel;
+  const int width = r.Width();
+  const int stride = stride_;
+  std::uint32_t* p = Row(r.top) + r.left;
+  if (width == 1) {  // a vertical line: walk down the column
+    for (int y = r.top; y < r.bottom; ++y, p += stride) *p = pixel;
     return;
   }
-  for (int y = r.top; y < r.bottom; ++y) FillRun(Row(y) + r.left, r.Width(), pixel);
+  if (width <= 4) {  // a bar or a pen's square: a few pixels a row, no call a row
+    for (int y = r.top; y < r.bottom; ++y, p += stride) {
+      p[0] = pixel;
+      p[1] = pixel;
+      if (width > 2) p[2] = pixel;
+      if (width > 3) p[3] = pixel;
+    }
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y, p += stride) FillRun(p, width, pixel);
+}
+
+void Surface::Reshape(int width, int height, Colour fill) {
+  width_ = width;
+  height_ = height;
+  stride_ = StrideFor(width);
+  pixels_.assign(static_cast<std::size_t>(stride_) * height, PixelOf(fill));
 }
 
 void Surface::Blit(const Surface& source, Rect from, int x, int y) {

@@ -18,9 +18,9 @@ bool MenuHolds(const std::vector<MenuItem>& items, int id) {
   return false;
 }
 
-void ResetClientSurface(Surface& surface, Rect outer, WindowStyle style, bool hasMenu) {
+void ReshapeClient(Surface& surface, Rect outer, WindowStyle style, bool hasMenu) {
   const Rect client = frame::Client(outer, style, hasMenu);
-  surface.Reset(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
+  surface.Reshape(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyl
       style_(style),
       outer_(outer),
       client_(desktop.TakeSurface()) {
-  ResetClientSurface(client_, outer_, style_, false);
+  ReshapeClient(client_, outer_, style_, false);
 }
 
 Window::~Window() = default;
@@ -63,7 +63,7 @@ void Window::SetMenu(const MenuResource& menu) {
   disabled_.clear();
   if (!hadMenu) {
     // The menu bar takes its room from the client area, which is painted again in full.
-    ResetClientSurface(client_, outer_, style_, true);
+    ReshapeClient(client_, outer_, style_, true);
     invalid_ = {};
     erase_ = {};
     InvalidateErasing(client_.Bounds());

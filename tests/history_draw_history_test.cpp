@@ -144,6 +144,24 @@ void ExpectUnchanged(const Snapshot& before, const DrawHistory& history, const Y
   EXPECT_EQ(table, before.table);
 }
 
+// New draws and corrections in turn, over placeholders and over each other: the drawing index
+// stays what a fresh count of the archive gives.
+TEST(StoreDrawInMemory, DrawingIndexFollowsEveryStoreAndCorrection) {
+  DrawHistory history = HistoryWith(600, {340, 590, 591});
+  YearTable table = BuildYearTable(history);
+  const Draw corrections[] = {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {31, 32, 33, 34, 35}};
+  for (int k = 0; k < 40; ++k) {
+    if (k % 3 == 0) {
+      ASSERT_TRUE(StoreDrawInMemory(history, table, 261, DrawNumber(600 + k)).ok());
+    } else {
+      // The rows of draws 590 and 591 (placeholders until corrected), and the newest rows.
+      const int row = k % 2 == 0 ? 590 + k % 4 / 2 - (DrawCount(history) - 261) : 260 - k % 7;
+      ASSERT_TRUE(StoreDrawInMemory(history, table, row, corrections[k % 3]).ok());
+    }
+    ExpectConsistent(history, table);
+  }
+}
+
 TEST(StoreDrawInMemory, NewDrawIntoFullHistoryIsRefusedAndChangesNothing) {
   DrawHistory history = HistoryWith(kMaxDrawCount);
   YearTable table = BuildYearTable(history);

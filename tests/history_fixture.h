@@ -103,6 +103,14 @@ inline void ExpectConsistent(const DrawHistory& history, const YearTable& table)
         << "date of draw " << j;
   }
   EXPECT_GT(DrawDay(history, count), DrawDay(history, count - 1)) << "the next draw's date";
+  // The drawing index follows the archive as if built afresh.
+  const DrawingIndex fresh = BuildDrawingIndex(history.DrawArchive);
+  EXPECT_EQ(history.Index.IndexedDraws, fresh.IndexedDraws);
+  for (int n = 0; n <= kNumbers; ++n) {
+    EXPECT_EQ(history.Index.Drawings[static_cast<std::size_t>(n)],
+              fresh.Drawings[static_cast<std::size_t>(n)])
+        << "drawings of " << n;
+  }
 }
 
 }  // namespace lumora::fixture

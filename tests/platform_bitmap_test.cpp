@@ -1,10 +1,13 @@
 // The text images: parsing, their errors, the embedded picture and icon, and PNG writing
-// read back with libpng.
+// read back with libpng and with a second reader.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -152,6 +155,118 @@ TEST(WritePng, RoundTripKeepsEveryPixel) {
       ASSERT_EQ((Colour{rgb[at], rgb[at + 1], rgb[at + 2]}), surface.At(x, y)) << x << "," << y;
     }
   }
+}
+
+constexpr Colour kSixteen[] = {
+    palette::Black,  palette::White,    palette::LightGrey, palette::DarkGrey,
+    palette::Red,    palette::DarkRed,  palette::DarkGreen, palette::Green,
+    palette::DarkBlue, palette::Blue,   palette::Yellow,    palette::Purple,
+    palette::Magenta, palette::Cyan,    palette::DarkCyan,  palette::Olive,
+};
+
+// A window-like picture in the program's 16 colours: bands of each, lines and text, drawn with
+// the real Canvas.
+Surface SixteenColourPicture(int width, int height) {
+  Surface surface(width, height, palette::LightGrey);
+  Canvas canvas(surface, 0, 0, surface.Bounds());
+  for (int i = 0; i < 16; ++i) {
+    canvas.FillBox(i * width / 16, 0, (i + 1) * width / 16, height / 4, 0, kSixteen[i]);
+    canvas.DrawLine(0, height / 4 + i, width, height - i, PenStyle::Solid, 3, kSixteen[15 - i]);
+  }
+  canvas.SetTextColour(palette::DarkBlue);
+  canvas.SetBackColour(palette::LightGrey);
+  canvas.DrawText(3, height / 3, "Skipping Habit Table 1053");
+  return surface;
+}
+
+// The PNG's pixels as libpng reads them, 8-bit RGB.
+std::vector<png_byte> LibpngPixels(const std::vector<std::uint8_t>& png, int& width, int& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<png_byte> rgb;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return rgb;
+  image.format = PNG_FORMAT_RGB;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  png_image_free(&image);
+  return rgb;
+}
+
+std::vector<png_byte> RgbOf(const Surface& surface) {
+  std::vector<png_byte> rgb;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      const Colour c = surface.At(x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  }
+  return rgb;
+}
+
+// The PNG's pixels as tests/support/png_pixels.py reads them with Python's zlib alone.
+std::vector<png_byte> PythonPixels(const std::vector<std::uint8_t>& png) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string stem = "lumora_png_" + std::to_string(::getpid());
+  const std::filesystem::path in = dir / (stem + ".png"), out = dir / (stem + ".rgb");
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                            static_cast<std::streamsize>(png.size()));
+  const std::string command = "python3 '" LUMORA_SOURCE_DIR "/tests/support/png_pixels.py' '" +
+                              in.string() + "' '" + out.string() + "' > /dev/null";
+  const int status = std::system(command.c_str());
+  std::ifstream read(out, std::ios::binary);
+  std::vector<png_byte> rgb((std::istreambuf_iterator<char>(read)), {});
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+  EXPECT_EQ(status, 0) << command;
+  return rgb;
+}
+
+// A picture of at most 16 colours is written as a 4-bit palette PNG that both readers decode to
+// exactly the surface's pixels; odd widths end their rows in half a byte.
+TEST(EncodePng, SixteenColoursMakeAFourBitPaletteThatDecodesExactly) {
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{37, 23}, std::pair{1, 1}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const Surface surface = SixteenColourPicture(width, height);
+    Result<std::vector<std::uint8_t>> png = EncodePng(surface);
+    ASSERT_TRUE(png) << png.message();
+    ASSERT_GT(png->size(), 26u);
+    EXPECT_EQ((*png)[24], 4);  // IHDR: bit depth
+    EXPECT_EQ((*png)[25], 3);  // IHDR: colour type palette
+    int w = 0, h = 0;
+    EXPECT_EQ(LibpngPixels(*png, w, h), RgbOf(surface));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(PythonPixels(*png), RgbOf(surface));
+    EXPECT_EQ(*EncodePng(surface), *png);  // the same bytes every time
+  }
+}
+
+// The main window's picture on the window background: palette or not, the pixels come back.
+TEST(EncodePng, MainWindowPictureDecodesExactly) {
+  Surface surface(640, 480, palette::LightGrey);
+  Canvas canvas(surface, 0, 0, surface.Bounds());
+  canvas.DrawBitmap(249, 80, ResourceBitmap("BITMAP_1"));
+  Result<std::vector<std::uint8_t>> png = EncodePng(surface);
+  ASSERT_TRUE(png) << png.message();
+  int w = 0, h = 0;
+  EXPECT_EQ(LibpngPixels(*png, w, h), RgbOf(surface));
+  EXPECT_EQ(PythonPixels(*png), RgbOf(surface));
+}
+
+// With a 17th colour the picture is written as 8-bit RGB, as exact.
+TEST(EncodePng, SeventeenColoursMakeRgb) {
+  Surface surface = SixteenColourPicture(64, 48);
+  surface.Set(63, 47, {1, 2, 3});
+  Result<std::vector<std::uint8_t>> png = EncodePng(surface);
+  ASSERT_TRUE(png) << png.message();
+  EXPECT_EQ((*png)[24], 8);
+  EXPECT_EQ((*png)[25], 2);  // RGB
+  int w = 0, h = 0;
+  EXPECT_EQ(LibpngPixels(*png, w, h), RgbOf(surface));
+  EXPECT_EQ(PythonPixels(*png), RgbOf(surface));
 }
 
 TEST(WritePng, FailureNamesTheFile) {

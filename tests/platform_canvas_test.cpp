@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +141,71 @@ TEST(CanvasLine, WidePenStampsASquareAtEachStepOfASlopedLine) {
   EXPECT_EQ(Picture(e.surface, {8, 6, 15, 13}),
             (std::vector<std::string>{".......", "...###.", "..####.", ".#####.", ".####..",
                                       ".###...", "......."}));
+}
+
+// Lines of every style, direction and width, straight and sloped, against the rule as written:
+// step i of n sits at major + i and at minor + round(i * minorDelta / n), halves away from the
+// start; dashes are 18 on, 6 off, dots every other step, starting on, all one pixel wide; a
+// solid pen of width w stamps a w x w square over -(w-1)/2 .. w/2 at each step of a sloped line.
+TEST(CanvasLine, EveryStyleAndWidthFollowsTheStepRule) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(-10, 70), style(0, 2), straight(0, 3), penWidth(1, 6);
+  for (int n = 0; n < 1500; ++n) {
+    int x1 = coordinate(random), y1 = coordinate(random);
+    int x2 = coordinate(random), y2 = coordinate(random);
+    if (straight(random) == 0) y2 = y1;
+    if (straight(random) == 0) x2 = x1;
+    const PenStyle pen = static_cast<PenStyle>(style(random));
+    const int width = pen == PenStyle::Solid ? penWidth(random) : 1;
+    Drawing d;
+    d.canvas.DrawLine(x1, y1, x2, y2, pen, width, kInk);
+    Surface expected(64, 48, kPaper);
+    const int dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    const int minorDelta = xMajor ? dy : dx;
+    for (int i = 0; i < steps; ++i) {
+      const bool on = pen == PenStyle::Solid    ? true
+                      : pen == PenStyle::Dashed ? i % 24 < 18
+                                                : i % 2 == 0;
+      if (!on) continue;
+      const int offset = (2 * i * std::abs(minorDelta) + steps) / (2 * steps);
+      const int minor = (xMajor ? y1 : x1) + (minorDelta < 0 ? -offset : offset);
+      const int major = (xMajor ? x1 : y1) + (((xMajor ? dx : dy) > 0) ? i : -i);
+      const int x = xMajor ? major : minor, y = xMajor ? minor : major;
+      // Straight lines spread across only; sloped ones stamp the square.
+      const int before = (width - 1) / 2, after = width / 2;
+      const bool acrossOnly = minorDelta == 0;
+      for (int u = -before; u <= after; ++u) {
+        for (int v = -before; v <= after; ++v) {
+          if (acrossOnly && u != 0) continue;  // u runs along the major axis
+          const int px = xMajor ? x + u : x + v, py = xMajor ? y + v : y + u;
+          if (expected.Bounds().Contains(px, py)) expected.Set(px, py, kInk);
+        }
+      }
+    }
+    ASSERT_EQ(d.surface.Pixels(), expected.Pixels())
+        << "line " << x1 << "," << y1 << " -> " << x2 << "," << y2 << " style "
+        << static_cast<int>(pen) << " width " << width;
+  }
+}
+
+// A Canvas cut down to an area draws what the whole Canvas draws, inside the area only.
+TEST(CanvasClip, ClippedCanvasDrawsOnlyInsideItsArea) {
+  Surface whole(64, 48, kPaper), cut(64, 48, kPaper);
+  Canvas wholeCanvas(whole, 2, 3, {1, 1, 60, 45});
+  const Canvas base(cut, 2, 3, {1, 1, 60, 45});
+  Canvas clipped = base.Clipped({5, 4, 30, 20});  // client coordinates
+  for (Canvas* canvas : {&wholeCanvas, &clipped}) {
+    canvas->DrawLine(-5, 10, 70, 30, PenStyle::Solid, 4, kInk);
+    canvas->FillBox(0, 0, 40, 40, 3, kInk);
+  }
+  const Rect area{7, 7, 32, 23};  // the area on the surface
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(cut.At(x, y), area.Contains(x, y) ? whole.At(x, y) : kPaper) << x << "," << y;
+    }
+  }
 }
 
 // A line looks the same whatever part of it is visible: drawing with a smaller clip shows

@@ -33,10 +33,14 @@ std::vector<std::uint32_t> ScreenOf(HeadlessProgram& program) {
 // The screen above the navigation buttons of a date-selection window (client y < 305): a
 // button pressed with the mouse keeps the focus mark, a key leaves none.
 std::vector<std::uint32_t> CalendarOf(HeadlessProgram& program) {
-  std::vector<std::uint32_t> screen = ScreenOf(program);
+  program.desktop().Update();
+  const Surface& screen = program.desktop().Screen();
   const Rect client = program.desktop().Active()->ClientOnScreen();
-  screen.resize(static_cast<std::size_t>(client.top + 305) * kScreenWidth);
-  return screen;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < client.top + 305; ++y) {
+    pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + kScreenWidth);
+  }
+  return pixels;
 }
 
 // Two programs on histories of their own: one driven by keys, one by the mouse.

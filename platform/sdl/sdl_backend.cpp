@@ -507,7 +507,7 @@ Placement InitialPlacement(const SdlOptions& options, std::ostream& err, bool& r
 SDL_Surface* IconSurface(const Surface& icon) {
   // SDL copies the pixels when the icon is set, so they are only borrowed here.
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Pixels().data()),
-                                            icon.Width(), icon.Height(), 32, icon.Width() * 4,
+                                            icon.Width(), icon.Height(), 32, icon.Stride() * 4,
                                             SDL_PIXELFORMAT_RGB888);
 }
 
