@@ -69,7 +69,8 @@ struct Desktop::Impl {
 
   Rect PressedRect() const {
     if (press.dialog != nullptr) {
-      return press.button == kCancelButton ? press.dialog->CancelButton() : press.dialog->OkButton();
+      return press.button == kCancelButton ? press.dialog->CancelButton()
+                                           : press.dialog->OkButton();
     }
     const Rect client = press.window->ClientOnScreen();
     return press.window->Buttons()[press.button].rect.Offset(client.left, client.top);
