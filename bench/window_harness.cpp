@@ -1,5 +1,5 @@
 // lumora-window-harness: the desktop program exactly as tools/lumora.cpp starts it (display
-// check, lock, history, window; the raise socket aside), on a data
+// check, lock, history, raise socket, window), on a data
 // directory of the benchmark's own, reporting on a file descriptor what the benchmark needs
 // to know from inside: each present, and the buttons of the active window when it changes.
 //
@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
   }
   Program& program = *std::get<std::unique_ptr<Program>>(started);
   Desktop& desktop = program.desktop();
+  Result<RaiseListener> raise = RaiseListener::Listen(argv[1]);
   SdlOptions window;
+  window.raise = raise ? &*raise : nullptr;
   window.icon = &ResourceBitmap("LU").pixels;
   window.settingsFile = DefaultSettingsFile();
   std::string caption;
