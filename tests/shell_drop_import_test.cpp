@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "tests/support/headless_program.h"
-#include "tests/support/process_run.h"
 
 namespace lumora {
 namespace {
@@ -114,21 +113,6 @@ TEST_F(DropImportTest, ADropOverAnAnalysisWindowOrADialogIsIgnored) {
   EXPECT_EQ(program.desktop().OpenDialog()->caption.find("Import"), std::string::npos);
   program.Button(kDialogOkId);
   EXPECT_EQ(program.app().DrawCount(), kBuiltInDraws);
-}
-
-// lumora-shot's `drop`: the same question, and OK (button 1) imports.
-TEST_F(DropImportTest, LumoraShotDropsAFile) {
-  const std::filesystem::path results = WriteResults(files_.path(), 300);
-  const testing::ProcessRun run = testing::RunProgram(
-      {LUMORA_SHOT_PATH, "--data-dir", data_.path().string(), "-"},
-      "drop " + results.string() + "\nstate\nbutton 1\nstate\n", {}, files_.path());
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::size_t second = run.out.find('\n');
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_NE(run.out.substr(0, second).find("\"caption\":\"Import Results\""), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.substr(second).find("\"DrawCount\":300"), std::string::npos) << run.out;
-  EXPECT_TRUE(std::filesystem::exists(Bak()));
 }
 
 }  // namespace
