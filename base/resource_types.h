@@ -38,9 +38,6 @@ struct DialogResource {
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<DialogItem> items;
   int okX = 0, okY = 0;
-  // A question asked of the user has a "Cancel" button beside OK (as large); none when false.
-  bool cancel = false;
-  int cancelX = 0, cancelY = 0;
 };
 
 // A 16-colour picture in its text form (resources/bitmaps/README.md) with its resource name
@@ -52,7 +49,6 @@ struct BitmapText {
 
 inline constexpr int kDialogUnit = 2;  // pixels per dialog unit, each way
 inline constexpr int kDialogOkId = 1;
-inline constexpr int kDialogCancelId = 2;
 inline constexpr int kDialogOkWidth = 40;
 inline constexpr int kDialogOkHeight = 18;
 

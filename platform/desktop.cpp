@@ -13,10 +13,6 @@
 namespace lumora {
 
 namespace {
-// A dialog's buttons as Press::button counts them.
-constexpr int kOkButton = 0;
-constexpr int kCancelButton = 1;
-
 // Client surfaces of destroyed windows kept for the next ones: at most two windows open at a
 // time over the main window.
 constexpr std::size_t kSpareSurfaces = 2;
@@ -68,10 +64,7 @@ struct Desktop::Impl {
   }
 
   Rect PressedRect() const {
-    if (press.dialog != nullptr) {
-      return press.button == kCancelButton ? press.dialog->CancelButton()
-                                           : press.dialog->OkButton();
-    }
+    if (press.dialog != nullptr) return press.dialog->OkButton();
     const Rect client = press.window->ClientOnScreen();
     return press.window->Buttons()[press.button].rect.Offset(client.left, client.top);
   }
@@ -86,19 +79,15 @@ struct Desktop::Impl {
     }
   }
 
-  // Closes the dialog, then tells its asker how it ended; a dialog that goes with its owner
-  // tells nobody.
-  void EndDialog(DialogBox& dialog, std::optional<DialogOutcome> outcome) {
+  void EndDialog(DialogBox& dialog) {
     const auto found = std::find_if(dialogs.begin(), dialogs.end(),
                                     [&](const auto& d) { return d.get() == &dialog; });
     assert(found != dialogs.end());
     const Rect area = dialog.Outer();
-    std::function<void(DialogOutcome)> onEnd = std::move(dialog.onEnd);
     if (press.dialog == &dialog) press = {};
     if (menu.Active() && menu.Source() == MenuSource::DialogSystemMenu) menu.Cancel();
     dialogs.erase(found);
     Uncover(area);
-    if (outcome && onEnd) onEnd(*outcome);
   }
 
   // Destroys closed windows, children (above) before parents, then uncovers what they hid.
@@ -112,7 +101,7 @@ struct Desktop::Impl {
       Window* window = windows[i].get();
       if (!window->Closing()) continue;
       for (std::size_t d = dialogs.size(); d-- > 0;) {
-        if (&dialogs[d]->Owner() == window) EndDialog(*dialogs[d], std::nullopt);
+        if (&dialogs[d]->Owner() == window) EndDialog(*dialogs[d]);
       }
       if (menu.Active() && menu.Owner() == window) menu.Cancel();
       if (press.window == window) press = {};
@@ -191,10 +180,7 @@ struct Desktop::Impl {
     }
     for (const auto& dialog : dialogs) {
       const bool held = press.dialog == dialog.get() && press.inside;
-      const auto look = [&](int button) {
-        return held && press.button == button ? ButtonPress::Down : ButtonPress::Up;
-      };
-      dialog->Draw(screen, look(kOkButton), look(kCancelButton));
+      dialog->Draw(screen, held ? ButtonPress::Down : ButtonPress::Up);
     }
     menu.Draw(screen);
   }
@@ -212,7 +198,7 @@ struct Desktop::Impl {
         if (owner != nullptr && !owner->Closing()) owner->OnCloseRequest();
         break;
       case MenuSource::DialogSystemMenu:
-        if (!dialogs.empty()) EndDialog(*dialogs.back(), DialogOutcome::Cancel);
+        if (!dialogs.empty()) EndDialog(*dialogs.back());
         break;
     }
   }
@@ -263,12 +249,10 @@ Window& Desktop::Open(std::unique_ptr<Window> window) {
   return *impl_->windows.back();
 }
 
-void Desktop::RunDialog(Window& owner, const DialogResource& dialog,
-                        std::function<void(DialogOutcome)> onEnd) {
+void Desktop::RunDialog(Window& owner, const DialogResource& dialog) {
   impl_->menu.Cancel();
   impl_->press = {};
   impl_->dialogs.push_back(std::make_unique<DialogBox>(owner, dialog));
-  impl_->dialogs.back()->onEnd = std::move(onEnd);
   impl_->changed = true;
 }
 
@@ -295,9 +279,7 @@ void Desktop::MouseDown(int x, int y) {
     if (dialog.SystemBox().Contains(x, y)) {
       impl.menu.OpenSystemMenu(nullptr, MenuSource::DialogSystemMenu, dialog.SystemBox());
     } else if (dialog.OkButton().Contains(x, y)) {
-      impl.press = {nullptr, &dialog, kOkButton, true};
-    } else if (dialog.CancelButton().Contains(x, y)) {
-      impl.press = {nullptr, &dialog, kCancelButton, true};
+      impl.press = {nullptr, &dialog, 0, true};
     }
     return;
   }
@@ -350,8 +332,7 @@ void Desktop::MouseUp(int x, int y) {
   impl.press = {};
   if (!inside) return;
   if (press.dialog != nullptr) {
-    impl.EndDialog(*press.dialog,
-                   press.button == kCancelButton ? DialogOutcome::Cancel : DialogOutcome::Ok);
+    impl.EndDialog(*press.dialog);
   } else if (!press.window->Closing()) {
     press.window->OnCommand(press.window->Buttons()[press.button].id);
   }
@@ -378,11 +359,9 @@ void Desktop::KeyDown(const KeyPress& key) {
     return;
   }
   if (!impl.dialogs.empty()) {
-    // OK holds the dialog's focus, so Space presses it as Enter does; Escape cancels.
-    if (key.key == Key::Enter || key.key == Key::Space) {
-      impl.EndDialog(*impl.dialogs.back(), DialogOutcome::Ok);
-    } else if (key.key == Key::Escape) {
-      impl.EndDialog(*impl.dialogs.back(), DialogOutcome::Cancel);
+    // The dialog's one button holds its focus, so Space presses it as Enter does.
+    if (key.key == Key::Enter || key.key == Key::Escape || key.key == Key::Space) {
+      impl.EndDialog(*impl.dialogs.back());
     }
     return;
   }
@@ -418,13 +397,6 @@ void Desktop::KeyDown(const KeyPress& key) {
     default:
       break;
   }
-}
-
-void Desktop::DropFile(const std::string& path) {
-  Impl& impl = *impl_;
-  Impl::HandlerScope scope(impl);
-  if (impl.menu.Active() || !impl.dialogs.empty()) return;
-  if (Window* window = impl.Top()) window->OnDropFile(path);
 }
 
 void Desktop::AdvanceTime(int milliseconds) {
@@ -464,7 +436,7 @@ void Desktop::CloseRequest() {
   impl.menu.Cancel();
   impl.press = {};
   if (!impl.dialogs.empty()) {
-    impl.EndDialog(*impl.dialogs.back(), DialogOutcome::Cancel);
+    impl.EndDialog(*impl.dialogs.back());
     return;
   }
   for (auto& window : impl.windows) {
@@ -497,10 +469,6 @@ bool Desktop::ChooseMenuItem(int id) {
 
 std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
   if (!impl_->dialogs.empty() && id == kDialogOkId) return impl_->dialogs.back()->OkButton();
-  if (!impl_->dialogs.empty() && id == kDialogCancelId &&
-      !impl_->dialogs.back()->CancelButton().Empty()) {
-    return impl_->dialogs.back()->CancelButton();
-  }
   for (auto it = impl_->windows.rbegin(); it != impl_->windows.rend(); ++it) {
     const Window& window = **it;
     if (window.Closing()) continue;
@@ -514,7 +482,7 @@ std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
 
 std::optional<std::string> Desktop::ButtonCoveredBy(int id) const {
   const Impl& impl = *impl_;
-  if (!impl.dialogs.empty() && (id == kDialogOkId || id == kDialogCancelId)) return std::nullopt;
+  if (!impl.dialogs.empty() && id == kDialogOkId) return std::nullopt;
   const std::optional<Rect> button = ButtonOnScreen(id);
   if (!button) return std::nullopt;
   const int x = button->left + button->Width() / 2;

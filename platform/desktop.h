@@ -38,10 +38,6 @@ struct KeyPress {
   bool shift = false;
 };
 
-// How a dialog ended: OK (its button or Enter), or Cancel (its Cancel button, Escape, its
-// system menu's Close or the desktop's close request).
-enum class DialogOutcome { Ok, Cancel };
-
 // What a test or lumora-shot sees of an open dialog.
 struct DialogView {
   std::string caption;
@@ -58,10 +54,8 @@ class Desktop {
   Window& Open(std::unique_ptr<Window> window);
 
   // Runs a dialog modally over its owner: the owner's windows take no input until OK, Enter,
-  // Escape or the system-menu Close ends it; the caller's handler returns at once. `onEnd`
-  // hears how it ended, unless its owner closed first.
-  void RunDialog(Window& owner, const DialogResource& dialog,
-                 std::function<void(DialogOutcome)> onEnd = {});
+  // Escape or the system-menu Close ends it; the caller's handler returns at once.
+  void RunDialog(Window& owner, const DialogResource& dialog);
   std::optional<DialogView> OpenDialog() const;
 
   // A menu or internal command for the window that holds the focus, handled before this returns.
@@ -73,8 +67,6 @@ class Desktop {
   void MouseMove(int x, int y);
   // The active window's OnKey sees a key first, unless a menu or dialog is open.
   void KeyDown(const KeyPress& key);
-  // A file dropped on the window, for the active window; ignored while a menu or dialog is open.
-  void DropFile(const std::string& path);
   // Time passed, in milliseconds: fires the timers that are due, in order.
   void AdvanceTime(int milliseconds);
   // Milliseconds until the next timer is due, or -1 when no timer is set.

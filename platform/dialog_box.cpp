@@ -62,9 +62,6 @@ DialogBox::DialogBox(Window& owner, const DialogResource& resource)
   body_ = {left + dialog::kBorder, top + dialog::kBorder + frame::kCaptionHeight,
            outer_.right - dialog::kBorder, outer_.bottom - dialog::kBorder};
   ok_ = FromUnits(body_, resource.okX, resource.okY, kDialogOkWidth, kDialogOkHeight);
-  if (resource.cancel) {
-    cancel_ = FromUnits(body_, resource.cancelX, resource.cancelY, kDialogOkWidth, kDialogOkHeight);
-  }
   for (const DialogItem& item : resource.items) {
     items_.push_back({item.kind, FromUnits(body_, item.x, item.y, item.width, item.height),
                       std::string(item.text)});
@@ -102,7 +99,7 @@ DialogView DialogBox::View() const {
   return view;
 }
 
-void DialogBox::Draw(Surface& screen, ButtonPress okPress, ButtonPress cancelPress) const {
+void DialogBox::Draw(Surface& screen, ButtonPress okPress) const {
   ChromePainter painter(screen, screen.Bounds());
   painter.Outline(outer_, chrome::kLine);
   const Rect inner{outer_.left + dialog::kBorder - 1, outer_.top + dialog::kBorder - 1,
@@ -140,9 +137,6 @@ void DialogBox::Draw(Surface& screen, ButtonPress okPress, ButtonPress cancelPre
   }
   // The OK button holds the dialog's focus.
   DrawPushButton(screen, body_, ok_, dialog::kOkCaption, okPress, ButtonFocus::Focused);
-  if (!cancel_.Empty()) {
-    DrawPushButton(screen, body_, cancel_, dialog::kCancelCaption, cancelPress, ButtonFocus::None);
-  }
 }
 
 }  // namespace lumora

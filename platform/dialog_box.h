@@ -3,7 +3,6 @@
 // and the "OK" button.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ namespace lumora {
 namespace dialog {
 inline constexpr int kBorder = 4;  // a black line, two of face colour and a black line
 inline constexpr std::string_view kOkCaption = "OK";
-inline constexpr std::string_view kCancelCaption = "Cancel";
 }  // namespace dialog
 
 class DialogBox {
@@ -31,14 +29,10 @@ class DialogBox {
   Rect Outer() const { return outer_; }
   Rect Body() const { return body_; }  // the dialog's client area
   Rect OkButton() const { return ok_; }
-  Rect CancelButton() const { return cancel_; }  // empty without one
   Rect SystemBox() const;
   DialogView View() const;
 
-  void Draw(Surface& screen, ButtonPress okPress, ButtonPress cancelPress = ButtonPress::Up) const;
-
-  // How the desktop tells the dialog's asker how it ended.
-  std::function<void(DialogOutcome)> onEnd;
+  void Draw(Surface& screen, ButtonPress okPress) const;
 
  private:
   struct Item {
@@ -60,7 +54,6 @@ class DialogBox {
   Rect outer_;
   Rect body_;
   Rect ok_;
-  Rect cancel_;
   std::vector<Item> items_;
   std::vector<Line> lines_;
 };

@@ -43,7 +43,6 @@ void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
 bool Window::OnKey(const KeyPress&) { return false; }
 void Window::OnTimer() {}
-void Window::OnDropFile(const std::string&) {}
 
 void Window::SetTimer(int milliseconds) {
   assert(milliseconds >= 0);

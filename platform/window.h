@@ -53,8 +53,6 @@ class Window {
   virtual bool OnKey(const KeyPress& key);
   // The timer set with SetTimer is due.
   virtual void OnTimer();
-  // A file dropped on the window while this one is active.
-  virtual void OnDropFile(const std::string& path);
 
   // One timer a window: OnTimer runs once, `milliseconds` from now; setting it again moves it.
   void SetTimer(int milliseconds);

@@ -3,12 +3,9 @@
 #include "shell/app.h"
 
 #include <cassert>
-#include <memory>
 #include <random>
 
-#include "history/game.h"
 #include "resources/dialogs.h"
-#include "shell/import_dialogs.h"
 #include "shell/main_window.h"
 
 namespace lumora {
@@ -65,39 +62,6 @@ void App::GenerateRandomSet() {
 Status App::StoreDraw(int t, const Draw& numbers) {
   if (store_ == nullptr) return StoreDrawInMemory(history_, table_, t, numbers);
   return store_->StoreDraw(history_, table_, t, numbers);
-}
-
-void App::OfferImport(Window& owner, const std::filesystem::path& file) {
-  if (store_ == nullptr) return;
-  Result<ImportPlan> plan = PlanImport(file, {});
-  if (!plan) {
-    ShowImportRefused(owner, plan.message());
-    return;
-  }
-  auto planned = std::make_shared<ImportPlan>(std::move(*plan));
-  const std::string question = ImportQuestion(*planned);
-  // The owner outlives the callback: a dialog that goes with its owner calls nothing.
-  desktop_.RunDialog(owner, ImportQuestionDialog(question),
-                     [this, &owner, planned](DialogOutcome outcome) {
-                       if (outcome == DialogOutcome::Ok) ImportPlanned(owner, *planned);
-                     });
-}
-
-void App::ImportPlanned(Window& owner, const ImportPlan& plan) {
-  if (selection_.ViewState != 0) return;
-  if (Status replaced = PerformImport(*store_, plan); !replaced) {
-    ShowImportRefused(owner, replaced.message());
-    return;
-  }
-  // Memory follows the store only after its commit; every window opened from now on
-  // computes from the new history.
-  history_ = HistoryFromGame(plan.game());
-  table_ = BuildYearTable(history_);
-  owner.Invalidate(owner.ClientSurface().Bounds());
-}
-
-void App::ShowImportRefused(Window& owner, const std::string& reason) {
-  desktop_.RunDialog(owner, ImportRefusedDialog(reason));
 }
 
 std::int16_t App::DrawCount() const { return lumora::DrawCount(history_); }

@@ -2,7 +2,6 @@
 // main window, and offers the services windows use (open a window, run a dialog, save a draw).
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,7 +9,6 @@
 #include "analyses/shared_selection.h"
 #include "history/draw_history.h"
 #include "history/history_store.h"
-#include "history/results_import.h"
 #include "base/result.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -39,11 +37,6 @@ class App {
   // Saves a draw for year-table row t durably, then in memory; on failure nothing changed.
   Status StoreDraw(int t, const Draw& numbers);
 
-  // A results file dropped on the main window: asks over `owner` whether to replace the
-  // history with it, and on OK imports it as lumora-data import does; a file that cannot be
-  // imported shows why. Without a store nothing is offered.
-  void OfferImport(Window& owner, const std::filesystem::path& file);
-
   Desktop& desktop() { return desktop_; }
   SharedSelection& selection() { return selection_; }
   const DrawHistory& history() const { return history_; }
@@ -60,9 +53,6 @@ class App {
   Clock clock_;
   SharedSelection selection_;
   MainWindow* main_ = nullptr;
-
-  void ImportPlanned(Window& owner, const ImportPlan& plan);
-  void ShowImportRefused(Window& owner, const std::string& reason);
 };
 
 }  // namespace lumora

@@ -233,11 +233,6 @@ void MainWindow::RunRedrawPatterns(int) { RedrawPatterns(); }
 void MainWindow::RunRedrawSkipTable(int) { RedrawSkipTable(); }
 void MainWindow::RunEntryUpdate(int) { EntryUpdate(); }
 
-void MainWindow::OnDropFile(const std::string& path) {
-  if (!isMain_ || app().selection().ViewState != 0) return;
-  app().OfferImport(*this, path);
-}
-
 bool MainWindow::OnKey(const KeyPress& key) {
   if (key.key != Key::Escape || isMain_) return false;
   // A follow-on window's exit is 1017, every other analysis window's 1013.

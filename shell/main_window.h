@@ -60,9 +60,6 @@ class MainWindow : public Window {
   void OnCloseRequest() override;
   // Escape in an analysis window does what its "Exit" button does; the main window has none.
   bool OnKey(const KeyPress& key) override;
-  // A results file dropped while the main window is on top (ViewState 0) is offered for
-  // import; otherwise it is ignored.
-  void OnDropFile(const std::string& path) override;
 
   App& app() const { return *app_; }
 

@@ -294,7 +294,7 @@ TEST(ShotParseTest, EveryCommandParses) {
       {"button 1000", 0}, {"menu 601", 1},      {"click 10 20", 2},     {"clientclick -1 5", 3},
       {"key Tab", 4},     {"wait 1000", 5},     {"close", 6},           {"shot out.png", 7},
       {"pixel 3 4", 8},   {"state", 9},         {"  button\t7  ", 0},   {"state # the end", 9},
-      {"key shift+tab\r", 4}, {"drop my results.csv", 10},
+      {"key shift+tab\r", 4},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseShotLine(c.line);
@@ -618,8 +618,8 @@ TEST_F(ShotScriptTest, BadLinesAreQuotedWithoutControlCharactersAndCutShort) {
   EXPECT_EQ(escapes.exitCode, kShotExitScriptError);
   EXPECT_EQ(escapes.err,
             "lumora-shot: line 1: jump?[2J?]0;title? 3: unknown command \"jump?[2J?]0;title?\"; "
-            "commands are button, menu, click, clientclick, key, wait, drop, close, shot, "
-            "pixel, state\n");
+            "commands are button, menu, click, clientclick, key, wait, close, shot, pixel, "
+            "state\n");
 
   const ScriptRun huge = Run("key " + std::string(1 << 20, 'K') + "\n");
   EXPECT_EQ(huge.exitCode, kShotExitScriptError);

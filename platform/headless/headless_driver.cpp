@@ -171,11 +171,6 @@ void HeadlessDriver::Wait(int milliseconds) {
   desktop_->Update();
 }
 
-void HeadlessDriver::Drop(const std::string& path) {
-  desktop_->DropFile(path);
-  desktop_->Update();
-}
-
 void HeadlessDriver::Close() {
   desktop_->CloseRequest();
   desktop_->Update();

@@ -51,8 +51,6 @@ class HeadlessDriver {
   Status PressButton(int id);
   // Chooses item `id` from the active window's menu bar; a grayed item does nothing.
   Status ChooseMenu(int id);
-  // A file dropped on the window.
-  void Drop(const std::string& path);
   // The window manager's close button.
   void Close();
 

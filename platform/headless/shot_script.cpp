@@ -69,11 +69,8 @@ Error Usage(std::string_view command, std::string_view arguments) {
   return Error{"`" + std::string(command) + "` takes " + std::string(arguments)};
 }
 
-template <typename T>
-Result<std::optional<ShotCommand>> Command(T command) {
-  std::optional<ShotCommand> wrapped;
-  wrapped.emplace(std::in_place_type<T>, std::move(command));
-  return wrapped;
+Result<std::optional<ShotCommand>> Command(ShotCommand command) {
+  return std::optional<ShotCommand>(std::move(command));
 }
 
 // The two integers of a `click`, `clientclick` or `pixel` line.
@@ -176,11 +173,10 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (!ms || *ms < 0) return Usage(command, "a number of milliseconds");
     return Command(shot::Wait{*ms});
   }
-  if (command == "shot" || command == "drop") {
+  if (command == "shot") {
     // The file name is the rest of the line, so it may hold blanks.
     const std::string_view file = Trim(text.substr(command.size()));
     if (file.empty()) return Usage(command, "a file name");
-    if (command == "drop") return Command(shot::Drop{std::string(file)});
     return Command(shot::Shot{std::string(file)});
   }
   if (command == "close" || command == "state") {
@@ -189,8 +185,8 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     return Command(shot::State{});
   }
   return Error{"unknown command " + Quoted(command) +
-               "; commands are button, menu, click, clientclick, key, wait, drop, close, shot, "
-               "pixel, state"};
+               "; commands are button, menu, click, clientclick, key, wait, close, shot, pixel, "
+               "state"};
 }
 
 namespace {
@@ -234,10 +230,6 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     }
     Outcome operator()(const shot::Wait& c) const {
       driver.Wait(c.milliseconds);
-      return {};
-    }
-    Outcome operator()(const shot::Drop& c) const {
-      driver.Drop(c.file);
       return {};
     }
     Outcome operator()(const shot::Close&) const {

@@ -44,10 +44,6 @@ struct KeyCommand {
 struct Wait {
   int milliseconds;
 };
-// A file dropped on the window, as from a file manager.
-struct Drop {
-  std::string file;
-};
 struct Close {};
 struct Shot {
   std::string file;
@@ -60,7 +56,7 @@ struct State {};
 
 using ShotCommand =
     std::variant<shot::Button, shot::Menu, shot::Click, shot::ClientClick, shot::KeyCommand,
-                 shot::Wait, shot::Close, shot::Shot, shot::Pixel, shot::State, shot::Drop>;
+                 shot::Wait, shot::Close, shot::Shot, shot::Pixel, shot::State>;
 
 // One script line: nullopt for a blank or comment line, an error saying what is wrong.
 Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line);

@@ -360,12 +360,6 @@ class SdlLoop {
       case SDL_WINDOWEVENT:
         OnWindowEvent(event.window);
         break;
-      case SDL_DROPFILE:
-        if (event.drop.file != nullptr) {
-          desktop_.DropFile(event.drop.file);
-          SDL_free(event.drop.file);
-        }
-        break;
       case SDL_QUIT:
         OnClose();
         break;
