@@ -30,14 +30,19 @@ struct DialogItem {
   std::string_view text;  // Text and CentredText; Icon names its bitmap
 };
 
-// A modal dialog with a caption, a system menu, its items and one "OK" button (id 1, 40 x 18
-// units). Its position is relative to the owner's client area.
+enum class DialogButtons { Ok, OkCancel };
+
+// A modal dialog with a caption, a system menu, its items and an "OK" button (id 1, 40 x 18
+// units), and for a question a "Cancel" button (id 2) of the same size. Its position is
+// relative to the owner's client area.
 struct DialogResource {
   std::string_view name;
   std::string_view caption;
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<DialogItem> items;
   int okX = 0, okY = 0;
+  DialogButtons buttons = DialogButtons::Ok;
+  int cancelX = 0, cancelY = 0;
 };
 
 // A 16-colour picture in its text form (resources/bitmaps/README.md) with its resource name
@@ -49,6 +54,7 @@ struct BitmapText {
 
 inline constexpr int kDialogUnit = 2;  // pixels per dialog unit, each way
 inline constexpr int kDialogOkId = 1;
+inline constexpr int kDialogCancelId = 2;
 inline constexpr int kDialogOkWidth = 40;
 inline constexpr int kDialogOkHeight = 18;
 

@@ -35,17 +35,19 @@ bool FindItem(const std::vector<MenuItem>& items, int id, std::vector<int>& path
 }  // namespace
 
 struct Desktop::Impl {
-  // The button held down by the mouse: one of a window's or a dialog's OK button.
+  // The button held down by the mouse: one of a window's buttons (its index) or a dialog's.
   struct Press {
     Window* window = nullptr;
     DialogBox* dialog = nullptr;
     int button = -1;
+    DialogButton dialogButton = DialogButton::Ok;
     bool inside = false;
     bool Active() const { return window != nullptr || dialog != nullptr; }
   };
 
   std::vector<std::unique_ptr<Window>> windows;  // bottom to top
   std::vector<std::unique_ptr<DialogBox>> dialogs;
+  std::vector<DialogDone> dialogDone;  // one for each dialog, possibly empty
   MenuTracker menu;
   Press press;
   std::vector<Surface> spareSurfaces;
@@ -64,7 +66,7 @@ struct Desktop::Impl {
   }
 
   Rect PressedRect() const {
-    if (press.dialog != nullptr) return press.dialog->OkButton();
+    if (press.dialog != nullptr) return press.dialog->ButtonRect(press.dialogButton);
     const Rect client = press.window->ClientOnScreen();
     return press.window->Buttons()[press.button].rect.Offset(client.left, client.top);
   }
@@ -79,15 +81,21 @@ struct Desktop::Impl {
     }
   }
 
-  void EndDialog(DialogBox& dialog) {
+  // Removes the dialog, then runs what its owner asked to run when it ends (which may open
+  // another dialog). A dialog that goes with its owner (`end` empty) runs nothing.
+  void EndDialog(DialogBox& dialog, std::optional<DialogResult> end) {
     const auto found = std::find_if(dialogs.begin(), dialogs.end(),
                                     [&](const auto& d) { return d.get() == &dialog; });
     assert(found != dialogs.end());
+    const auto index = found - dialogs.begin();
     const Rect area = dialog.Outer();
     if (press.dialog == &dialog) press = {};
     if (menu.Active() && menu.Source() == MenuSource::DialogSystemMenu) menu.Cancel();
+    DialogDone done = std::move(dialogDone[index]);
     dialogs.erase(found);
+    dialogDone.erase(dialogDone.begin() + index);
     Uncover(area);
+    if (done && end) done(*end);
   }
 
   // Destroys closed windows, children (above) before parents, then uncovers what they hid.
@@ -101,7 +109,7 @@ struct Desktop::Impl {
       Window* window = windows[i].get();
       if (!window->Closing()) continue;
       for (std::size_t d = dialogs.size(); d-- > 0;) {
-        if (&dialogs[d]->Owner() == window) EndDialog(*dialogs[d]);
+        if (&dialogs[d]->Owner() == window) EndDialog(*dialogs[d], std::nullopt);
       }
       if (menu.Active() && menu.Owner() == window) menu.Cancel();
       if (press.window == window) press = {};
@@ -180,7 +188,7 @@ struct Desktop::Impl {
     }
     for (const auto& dialog : dialogs) {
       const bool held = press.dialog == dialog.get() && press.inside;
-      dialog->Draw(screen, held ? ButtonPress::Down : ButtonPress::Up);
+      dialog->Draw(screen, held ? std::optional(press.dialogButton) : std::nullopt);
     }
     menu.Draw(screen);
   }
@@ -198,7 +206,7 @@ struct Desktop::Impl {
         if (owner != nullptr && !owner->Closing()) owner->OnCloseRequest();
         break;
       case MenuSource::DialogSystemMenu:
-        if (!dialogs.empty()) EndDialog(*dialogs.back());
+        if (!dialogs.empty()) EndDialog(*dialogs.back(), DialogResult::Cancel);
         break;
     }
   }
@@ -234,6 +242,7 @@ Desktop::Desktop() : impl_(std::make_unique<Impl>()) {}
 Desktop::~Desktop() {
   // Children lie above their parents and go first.
   impl_->dialogs.clear();
+  impl_->dialogDone.clear();
   impl_->menu.Cancel();
   while (!impl_->windows.empty()) impl_->windows.pop_back();
 }
@@ -249,11 +258,12 @@ Window& Desktop::Open(std::unique_ptr<Window> window) {
   return *impl_->windows.back();
 }
 
-void Desktop::RunDialog(Window& owner, const DialogResource& dialog) {
+void Desktop::RunDialog(Window& owner, const DialogResource& dialog, DialogDone done) {
   impl_->menu.Cancel();
   impl_->press = {};
   impl_->dialogs.push_back(std::make_unique<DialogBox>(owner, dialog));
   impl_->changed = true;
+  impl_->dialogDone.push_back(std::move(done));
 }
 
 std::optional<DialogView> Desktop::OpenDialog() const {
@@ -278,8 +288,8 @@ void Desktop::MouseDown(int x, int y) {
     DialogBox& dialog = *impl.dialogs.back();
     if (dialog.SystemBox().Contains(x, y)) {
       impl.menu.OpenSystemMenu(nullptr, MenuSource::DialogSystemMenu, dialog.SystemBox());
-    } else if (dialog.OkButton().Contains(x, y)) {
-      impl.press = {nullptr, &dialog, 0, true};
+    } else if (const std::optional<DialogButton> button = dialog.ButtonAt(x, y)) {
+      impl.press = {nullptr, &dialog, 0, *button, true};
     }
     return;
   }
@@ -306,7 +316,7 @@ void Desktop::MouseDown(int x, int y) {
       const auto& buttons = window->Buttons();
       for (int b = static_cast<int>(buttons.size()); b-- > 0;) {
         if (buttons[b].rect.Contains(cx, cy)) {
-          impl.press = {window, nullptr, b, true};
+          impl.press = {window, nullptr, b, DialogButton::Ok, true};
           window->focusedButton_ = b;
           return;
         }
@@ -332,7 +342,8 @@ void Desktop::MouseUp(int x, int y) {
   impl.press = {};
   if (!inside) return;
   if (press.dialog != nullptr) {
-    impl.EndDialog(*press.dialog);
+    impl.EndDialog(*press.dialog, press.dialogButton == DialogButton::Ok ? DialogResult::Ok
+                                                                         : DialogResult::Cancel);
   } else if (!press.window->Closing()) {
     press.window->OnCommand(press.window->Buttons()[press.button].id);
   }
@@ -359,9 +370,26 @@ void Desktop::KeyDown(const KeyPress& key) {
     return;
   }
   if (!impl.dialogs.empty()) {
-    // The dialog's one button holds its focus, so Space presses it as Enter does.
-    if (key.key == Key::Enter || key.key == Key::Escape || key.key == Key::Space) {
-      impl.EndDialog(*impl.dialogs.back());
+    // Enter and Space press the button with the focus, Escape is Cancel; Tab and the arrows
+    // move the focus between OK and Cancel.
+    DialogBox& dialog = *impl.dialogs.back();
+    const DialogResult focused =
+        dialog.Focused() == DialogButton::Ok ? DialogResult::Ok : DialogResult::Cancel;
+    switch (key.key) {
+      case Key::Enter:
+      case Key::Space:
+        impl.EndDialog(dialog, focused);
+        break;
+      case Key::Escape:
+        impl.EndDialog(dialog, DialogResult::Cancel);
+        break;
+      case Key::Tab:
+      case Key::Left:
+      case Key::Right:
+        dialog.MoveFocus();
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -436,7 +464,7 @@ void Desktop::CloseRequest() {
   impl.menu.Cancel();
   impl.press = {};
   if (!impl.dialogs.empty()) {
-    impl.EndDialog(*impl.dialogs.back());
+    impl.EndDialog(*impl.dialogs.back(), DialogResult::Cancel);
     return;
   }
   for (auto& window : impl.windows) {
@@ -445,6 +473,16 @@ void Desktop::CloseRequest() {
       return;
     }
   }
+}
+
+void Desktop::DropFile(const std::string& path) {
+  Impl& impl = *impl_;
+  Impl::HandlerScope scope(impl);
+  if (!impl.dialogs.empty()) return;
+  // The menu closes as it would for a click elsewhere.
+  impl.menu.Cancel();
+  impl.press = {};
+  if (Window* window = impl.Top()) window->OnDropFile(path);
 }
 
 bool Desktop::ChooseMenuItem(int id) {
@@ -468,7 +506,11 @@ bool Desktop::ChooseMenuItem(int id) {
 }
 
 std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
-  if (!impl_->dialogs.empty() && id == kDialogOkId) return impl_->dialogs.back()->OkButton();
+  if (!impl_->dialogs.empty()) {
+    const DialogBox& dialog = *impl_->dialogs.back();
+    if (id == kDialogOkId) return dialog.OkButton();
+    if (id == kDialogCancelId && dialog.HasCancel()) return dialog.CancelButton();
+  }
   for (auto it = impl_->windows.rbegin(); it != impl_->windows.rend(); ++it) {
     const Window& window = **it;
     if (window.Closing()) continue;
@@ -482,7 +524,10 @@ std::optional<Rect> Desktop::ButtonOnScreen(int id) const {
 
 std::optional<std::string> Desktop::ButtonCoveredBy(int id) const {
   const Impl& impl = *impl_;
-  if (!impl.dialogs.empty() && id == kDialogOkId) return std::nullopt;
+  if (!impl.dialogs.empty() &&
+      (id == kDialogOkId || (id == kDialogCancelId && impl.dialogs.back()->HasCancel()))) {
+    return std::nullopt;
+  }
   const std::optional<Rect> button = ButtonOnScreen(id);
   if (!button) return std::nullopt;
   const int x = button->left + button->Width() / 2;

@@ -44,6 +44,11 @@ struct DialogView {
   std::vector<std::string> texts;
 };
 
+// How a dialog ended: OK (its button or Enter on it), or Cancel (its button, Escape, the
+// system-menu Close or the desktop's close request).
+enum class DialogResult { Ok, Cancel };
+using DialogDone = std::function<void(DialogResult)>;
+
 class Desktop {
  public:
   Desktop();
@@ -54,8 +59,9 @@ class Desktop {
   Window& Open(std::unique_ptr<Window> window);
 
   // Runs a dialog modally over its owner: the owner's windows take no input until OK, Enter,
-  // Escape or the system-menu Close ends it; the caller's handler returns at once.
-  void RunDialog(Window& owner, const DialogResource& dialog);
+  // Escape or the system-menu Close ends it; the caller's handler returns at once. `done`
+  // runs when the dialog has ended, as a handler; not when its owner closes first.
+  void RunDialog(Window& owner, const DialogResource& dialog, DialogDone done = {});
   std::optional<DialogView> OpenDialog() const;
 
   // A menu or internal command for the window that holds the focus, handled before this returns.
@@ -74,6 +80,9 @@ class Desktop {
   // The window manager's close button: closes an open dialog, otherwise closes the bottom
   // (main) window, which ends the program.
   void CloseRequest();
+  // A file dropped on the screen from the file manager: goes to the top window, unless a
+  // dialog is open, which keeps input from its owner.
+  void DropFile(const std::string& path);
 
   // Chooses the item `id` from the active window's menu bar as a user would (opens its popup,
   // and the nested popup holding it, then picks it); a grayed item does nothing. False when

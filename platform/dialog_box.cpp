@@ -2,6 +2,7 @@
 #include "platform/dialog_box.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -48,6 +49,57 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapWords(std::string_view text
   return lines;
 }
 
+std::string FitText(std::string_view text, int width, int maxLines) {
+  assert(maxLines >= 1);
+  const Font& font = Font::Default();
+  // Characters whose bytes start a UTF-8 sequence, so that a break never splits one.
+  const auto charEnd = [&](std::string_view s, std::size_t at) {
+    ++at;
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  // The longest start of `word` that fits in `room` pixels, at least one character.
+  const auto fitting = [&](std::string_view word, int room) {
+    std::size_t end = charEnd(word, 0);
+    while (end < word.size()) {
+      const std::size_t next = charEnd(word, end);
+      if (font.TextWidth(word.substr(0, next)) > room) break;
+      end = next;
+    }
+    return end;
+  };
+
+  // Breaks over-wide words into pieces that each fit a line.
+  std::string broken;
+  std::size_t start = text.find_first_not_of(' ');
+  while (start != std::string_view::npos) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(start, end - start);
+    while (!word.empty()) {
+      const std::size_t piece = font.TextWidth(word) <= width ? word.size() : fitting(word, width);
+      if (!broken.empty()) broken += ' ';
+      broken += word.substr(0, piece);
+      word.remove_prefix(piece);
+    }
+    start = text.find_first_not_of(' ', end);
+  }
+
+  const auto lines = WrapWords(broken, width);
+  if (static_cast<int>(lines.size()) <= maxLines) return broken;
+  constexpr std::string_view kCut = "...";
+  const auto [begin, length] = lines[maxLines - 1];
+  std::string_view last = std::string_view(broken).substr(begin, length);
+  // Shortened a character at a time until the mark fits after it.
+  while (!last.empty() && font.TextWidth(std::string(last) + std::string(kCut)) > width) {
+    std::size_t end = last.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(last[end]) & 0xC0) == 0x80) --end;
+    last = last.substr(0, end);
+  }
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  return broken.substr(0, begin) + std::string(last) + std::string(kCut);
+}
+
 DialogBox::DialogBox(Window& owner, const DialogResource& resource)
     : owner_(&owner), caption_(resource.caption) {
   const Rect client = owner.ClientOnScreen();
@@ -62,6 +114,10 @@ DialogBox::DialogBox(Window& owner, const DialogResource& resource)
   body_ = {left + dialog::kBorder, top + dialog::kBorder + frame::kCaptionHeight,
            outer_.right - dialog::kBorder, outer_.bottom - dialog::kBorder};
   ok_ = FromUnits(body_, resource.okX, resource.okY, kDialogOkWidth, kDialogOkHeight);
+  if (resource.buttons == DialogButtons::OkCancel) {
+    hasCancel_ = true;
+    cancel_ = FromUnits(body_, resource.cancelX, resource.cancelY, kDialogOkWidth, kDialogOkHeight);
+  }
   for (const DialogItem& item : resource.items) {
     items_.push_back({item.kind, FromUnits(body_, item.x, item.y, item.width, item.height),
                       std::string(item.text)});
@@ -84,6 +140,16 @@ void DialogBox::Wrap(int itemIndex) {
   }
 }
 
+std::optional<DialogButton> DialogBox::ButtonAt(int x, int y) const {
+  if (ok_.Contains(x, y)) return DialogButton::Ok;
+  if (hasCancel_ && cancel_.Contains(x, y)) return DialogButton::Cancel;
+  return std::nullopt;
+}
+
+void DialogBox::MoveFocus() {
+  if (hasCancel_) focused_ = focused_ == DialogButton::Ok ? DialogButton::Cancel : DialogButton::Ok;
+}
+
 Rect DialogBox::SystemBox() const {
   const Rect caption{outer_.left + dialog::kBorder, outer_.top + dialog::kBorder,
                      outer_.right - dialog::kBorder,
@@ -99,7 +165,7 @@ DialogView DialogBox::View() const {
   return view;
 }
 
-void DialogBox::Draw(Surface& screen, ButtonPress okPress) const {
+void DialogBox::Draw(Surface& screen, std::optional<DialogButton> pressed) const {
   ChromePainter painter(screen, screen.Bounds());
   painter.Outline(outer_, chrome::kLine);
   const Rect inner{outer_.left + dialog::kBorder - 1, outer_.top + dialog::kBorder - 1,
@@ -135,8 +201,13 @@ void DialogBox::Draw(Surface& screen, ButtonPress okPress) const {
                                   std::string_view(item.text).substr(line.begin, line.length),
                                   chrome::kLine, chrome::kFace);
   }
-  // The OK button holds the dialog's focus.
-  DrawPushButton(screen, body_, ok_, dialog::kOkCaption, okPress, ButtonFocus::Focused);
+  const auto draw = [&](DialogButton button, std::string_view caption) {
+    DrawPushButton(screen, body_, ButtonRect(button), caption,
+                   pressed == button ? ButtonPress::Down : ButtonPress::Up,
+                   focused_ == button ? ButtonFocus::Focused : ButtonFocus::None);
+  };
+  draw(DialogButton::Ok, dialog::kOkCaption);
+  if (hasCancel_) draw(DialogButton::Cancel, dialog::kCancelCaption);
 }
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 // and the "OK" button.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ namespace lumora {
 namespace dialog {
 inline constexpr int kBorder = 4;  // a black line, two of face colour and a black line
 inline constexpr std::string_view kOkCaption = "OK";
+inline constexpr std::string_view kCancelCaption = "Cancel";
 }  // namespace dialog
+
+// A push button of a dialog: OK, and Cancel in a question.
+enum class DialogButton { Ok, Cancel };
 
 class DialogBox {
  public:
@@ -29,10 +34,19 @@ class DialogBox {
   Rect Outer() const { return outer_; }
   Rect Body() const { return body_; }  // the dialog's client area
   Rect OkButton() const { return ok_; }
+  bool HasCancel() const { return hasCancel_; }
+  Rect CancelButton() const { return cancel_; }  // empty without one
+  Rect ButtonRect(DialogButton button) const { return button == DialogButton::Ok ? ok_ : cancel_; }
+  // The button under screen pixel (x, y), if any.
+  std::optional<DialogButton> ButtonAt(int x, int y) const;
+  // OK holds the focus when the dialog opens; Tab moves it to Cancel and back.
+  DialogButton Focused() const { return focused_; }
+  void MoveFocus();
   Rect SystemBox() const;
   DialogView View() const;
 
-  void Draw(Surface& screen, ButtonPress okPress) const;
+  // `pressed` is the button held down, if any.
+  void Draw(Surface& screen, std::optional<DialogButton> pressed) const;
 
  private:
   struct Item {
@@ -54,6 +68,9 @@ class DialogBox {
   Rect outer_;
   Rect body_;
   Rect ok_;
+  bool hasCancel_ = false;
+  Rect cancel_{};
+  DialogButton focused_ = DialogButton::Ok;
   std::vector<Item> items_;
   std::vector<Line> lines_;
 };
@@ -61,5 +78,10 @@ class DialogBox {
 // Splits `text` into lines no wider than `width` pixels, breaking between words; a word wider
 // than `width` stands alone on its line. Returns (begin, length) pairs.
 std::vector<std::pair<std::size_t, std::size_t>> WrapWords(std::string_view text, int width);
+
+// `text` made to wrap into at most `maxLines` lines of `width` pixels: a word wider than a line
+// (a long file name) is broken where the line is full, and what does not fit is cut, the last
+// line ending in "...".
+std::string FitText(std::string_view text, int width, int maxLines);
 
 }  // namespace lumora

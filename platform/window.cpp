@@ -41,6 +41,7 @@ void Window::Paint(Canvas&) {}
 void Window::OnCommand(int) {}
 void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
+void Window::OnDropFile(const std::string&) {}
 bool Window::OnKey(const KeyPress&) { return false; }
 void Window::OnTimer() {}
 

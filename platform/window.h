@@ -48,6 +48,8 @@ class Window {
   virtual void OnLeftDown(int x, int y);
   // The system-menu Close or the desktop's close request aimed at this window. Closes it.
   virtual void OnCloseRequest();
+  // A file dropped on the window (its path as the file manager gave it); ignored by default.
+  virtual void OnDropFile(const std::string& path);
   // A key for the active window, before the desktop's own use of it (Tab, Space and Enter on
   // the buttons, F10 and Alt for the menu); true when it was taken.
   virtual bool OnKey(const KeyPress& key);

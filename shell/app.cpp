@@ -64,6 +64,30 @@ Status App::StoreDraw(int t, const Draw& numbers) {
   return store_->StoreDraw(history_, table_, t, numbers);
 }
 
+Status App::ReplaceHistory(const ImportPlan& plan) {
+  if (store_ != nullptr) {
+    if (Status replaced = PerformImport(*store_, plan); !replaced) return replaced;
+  }
+  // Committed: memory follows, and every figure is computed from the new game from now on.
+  history_ = HistoryFromGame(plan.game());
+  table_ = BuildYearTable(history_);
+  // A draw chosen on the old history may not exist in the new one; the date-selection windows
+  // choose again when they open.
+  selection_.SelectedDraw = 0;
+  selection_.EntryRow = kYearRows;
+  selection_.SelectedDateText.clear();
+  selection_.SelectedRangeText.clear();
+  return Status::Ok();
+}
+
+std::filesystem::path App::HistoryFile() const {
+  return store_ != nullptr ? store_->File() : std::filesystem::path();
+}
+
+std::string App::HistoryReadOnlyReason() const {
+  return store_ != nullptr ? store_->ReadOnlyReason() : std::string();
+}
+
 std::int16_t App::DrawCount() const { return lumora::DrawCount(history_); }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 // main window, and offers the services windows use (open a window, run a dialog, save a draw).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "analyses/shared_selection.h"
 #include "history/draw_history.h"
 #include "history/history_store.h"
+#include "history/results_import.h"
 #include "base/result.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -36,6 +38,14 @@ class App {
 
   // Saves a draw for year-table row t durably, then in memory; on failure nothing changed.
   Status StoreDraw(int t, const Draw& numbers);
+
+  // Replaces the history with an imported game: in the store first (which keeps the previous
+  // one as .bak), then in memory, with the year table built again. On a refusal nothing changed.
+  Status ReplaceHistory(const ImportPlan& plan);
+  // Where the store keeps the history, for the texts that name it; empty without a store.
+  std::filesystem::path HistoryFile() const;
+  // Empty when the history may be written; otherwise why every save and import is refused.
+  std::string HistoryReadOnlyReason() const;
 
   Desktop& desktop() { return desktop_; }
   SharedSelection& selection() { return selection_; }

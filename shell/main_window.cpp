@@ -10,6 +10,7 @@
 #include "resources/menus.h"
 #include "shell/analysis_window.h"
 #include "shell/app.h"
+#include "shell/results_drop.h"
 
 namespace lumora {
 namespace {
@@ -122,6 +123,12 @@ void MainWindow::Paint(Canvas& canvas) {
 // has no system menu; it is left only through its own exit button, which restores ViewState.
 void MainWindow::OnCloseRequest() {
   if (isMain_) Close();
+}
+
+// Like a launch button, only while the main window is on top.
+void MainWindow::OnDropFile(const std::string& path) {
+  if (app_->selection().ViewState != 0) return;
+  OfferImport(*app_, *this, path);
 }
 
 void MainWindow::AddButtons(std::span<const ButtonPlace> buttons) {

@@ -60,6 +60,8 @@ class MainWindow : public Window {
   void OnCloseRequest() override;
   // Escape in an analysis window does what its "Exit" button does; the main window has none.
   bool OnKey(const KeyPress& key) override;
+  // A results file dropped on the main window: offered for import while ViewState is 0.
+  void OnDropFile(const std::string& path) override;
 
   App& app() const { return *app_; }
 

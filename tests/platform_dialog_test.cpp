@@ -33,9 +33,11 @@ class OwnerWindow : public Window {
   }
   void OnCommand(int id) override { commands.push_back(id); }
   void OnLeftDown(int, int) override { ++clicks; }
+  void OnDropFile(const std::string& path) override { drops.push_back(path); }
   int paints = 0;
   int clicks = 0;
   std::vector<int> commands;
+  std::vector<std::string> drops;
 };
 
 // A dialog like the help dialogs: one text of two lines and the OK button.
@@ -333,6 +335,169 @@ TEST_F(DialogFixture, AboutBoxShowsTheIconAndCentredTexts) {
   // The frame is a black outline at (5, 8) units.
   EXPECT_EQ(screen.At(box.Body().left + 10 + 20, box.Body().top + 16), palette::Black);
   EXPECT_EQ(screen.At(box.Body().left + 10 + 20, box.Body().top + 17), palette::LightGrey);
+}
+
+// A question: OK and Cancel side by side.
+DialogResource Question() {
+  DialogResource question = kHelp;
+  question.buttons = DialogButtons::OkCancel;
+  question.okX = 30;
+  question.cancelX = 94;
+  question.cancelY = question.okY;
+  return question;
+}
+
+struct AnswerCase {
+  const char* name;
+  std::function<void(DialogFixture&)> answer;
+  DialogResult expected;
+};
+
+class QuestionAnswer : public DialogFixture, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(QuestionAnswer, EndsTheQuestionWithItsAnswerOnce) {
+  std::vector<DialogResult> results;
+  desktop.RunDialog(*owner, Question(), [&](DialogResult r) { results.push_back(r); });
+  desktop.Update();
+  GetParam().answer(*this);
+  desktop.Update();
+  EXPECT_FALSE(desktop.OpenDialog().has_value());
+  EXPECT_EQ(results, std::vector<DialogResult>{GetParam().expected});
+  EXPECT_TRUE(owner->commands.empty());  // the answer went to the dialog, not to the owner
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuestionAnswer,
+    ::testing::Values(
+        AnswerCase{"OkButton",
+                   [](DialogFixture& f) {
+                     const Rect ok = *f.desktop.ButtonOnScreen(kDialogOkId);
+                     f.Click(ok.left + 10, ok.top + 10);
+                   },
+                   DialogResult::Ok},
+        AnswerCase{"CancelButton",
+                   [](DialogFixture& f) {
+                     const Rect cancel = *f.desktop.ButtonOnScreen(kDialogCancelId);
+                     f.Click(cancel.left + 10, cancel.top + 10);
+                   },
+                   DialogResult::Cancel},
+        AnswerCase{"Enter", [](DialogFixture& f) { f.Press(Key::Enter); }, DialogResult::Ok},
+        AnswerCase{"TabThenEnter",
+                   [](DialogFixture& f) {
+                     f.Press(Key::Tab);
+                     f.Press(Key::Enter);
+                   },
+                   DialogResult::Cancel},
+        AnswerCase{"TabTwiceThenSpace",
+                   [](DialogFixture& f) {
+                     f.Press(Key::Tab);
+                     f.Press(Key::Tab);
+                     f.Press(Key::Space);
+                   },
+                   DialogResult::Ok},
+        AnswerCase{"Escape", [](DialogFixture& f) { f.Press(Key::Escape); }, DialogResult::Cancel},
+        AnswerCase{"CloseRequest", [](DialogFixture& f) { f.desktop.CloseRequest(); },
+                   DialogResult::Cancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogFixture, QuestionShowsCancelBesideOk) {
+  const DialogResource question = Question();
+  const DialogBox box(*owner, question);
+  ASSERT_TRUE(box.HasCancel());
+  EXPECT_EQ(box.CancelButton().top, box.OkButton().top);
+  EXPECT_EQ(box.CancelButton().left, box.Body().left + 94 * 2);
+  EXPECT_EQ(box.CancelButton().Width(), kDialogOkWidth * 2);
+  EXPECT_FALSE(DialogBox(*owner, kHelp).HasCancel());
+  EXPECT_FALSE(desktop.ButtonOnScreen(kDialogCancelId).has_value());
+
+  desktop.RunDialog(*owner, question);
+  desktop.Update();
+  EXPECT_EQ(desktop.ButtonOnScreen(kDialogCancelId), box.CancelButton());
+  // The caption "Cancel" is drawn in black inside its button.
+  const Surface& screen = desktop.Screen();
+  int black = 0;
+  const Rect cancel = box.CancelButton();
+  for (int y = cancel.top + 4; y < cancel.bottom - 4; ++y) {
+    for (int x = cancel.left + 4; x < cancel.right - 4; ++x)
+      black += screen.At(x, y) == palette::Black;
+  }
+  EXPECT_GT(black, 20);
+}
+
+// An answer can open the next dialog: the refusal after a failed import.
+TEST_F(DialogFixture, AnswerMayOpenAnotherDialog) {
+  desktop.RunDialog(*owner, Question(), [&](DialogResult) { desktop.RunDialog(*owner, kHelp); });
+  Press(Key::Enter);
+  ASSERT_TRUE(desktop.OpenDialog().has_value());
+  EXPECT_EQ(desktop.OpenDialog()->caption, "Test Help");
+  Press(Key::Enter);
+  EXPECT_FALSE(desktop.OpenDialog().has_value());
+}
+
+TEST_F(DialogFixture, QuestionOfAClosedOwnerGoesUnanswered) {
+  int answers = 0;
+  desktop.RunDialog(*owner, Question(), [&](DialogResult) { ++answers; });
+  owner->Close();
+  desktop.Update();
+  EXPECT_TRUE(desktop.Finished());
+  EXPECT_EQ(answers, 0);
+}
+
+TEST_F(DialogFixture, DroppedFileGoesToTheTopWindowUnlessADialogIsOpen) {
+  desktop.DropFile("/tmp/results one.csv");
+  EXPECT_EQ(owner->drops, std::vector<std::string>{"/tmp/results one.csv"});
+  desktop.RunDialog(*owner, kHelp);
+  desktop.DropFile("/tmp/other.csv");
+  EXPECT_EQ(owner->drops.size(), 1u);
+  // An open menu closes, as for a click elsewhere, and the file arrives.
+  Press(Key::Escape);
+  Press(Key::F10);
+  ASSERT_TRUE(desktop.MenuOpen());
+  desktop.DropFile("/tmp/third.csv");
+  EXPECT_FALSE(desktop.MenuOpen());
+  EXPECT_EQ(owner->drops.size(), 2u);
+}
+
+TEST(FitText, BreaksLongWordsAndCutsWhatDoesNotFit) {
+  const Font& font = Font::Default();
+  const int width = 200;
+  const std::string path = "/home/user/Downloads/" + std::string(120, 'x') + "/results.csv";
+  const std::string longText = "Could not read " + path + ": No such file or directory.";
+  struct Case {
+    std::string text;
+    int maxLines;
+  };
+  for (const Case& c :
+       {Case{longText, 8}, Case{longText, 3}, Case{"short text", 1}, Case{std::string(300, 'w'), 2},
+        Case{"\xc3\xa9t\xc3\xa9 " + std::string(100, '\xc3') + "end", 2}}) {
+    SCOPED_TRACE(c.text);
+    const std::string fitted = FitText(c.text, width, c.maxLines);
+    const auto lines = WrapWords(fitted, width);
+    EXPECT_LE(static_cast<int>(lines.size()), c.maxLines);
+    for (const auto& [begin, length] : lines) {
+      EXPECT_LE(font.TextWidth(std::string_view(fitted).substr(begin, length)), width);
+    }
+  }
+  // Whole when it fits, every character kept when only a word had to break.
+  EXPECT_EQ(FitText("short text", width, 1), "short text");
+  std::string unbroken = FitText(longText, width, 20);
+  std::erase(unbroken, ' ');
+  std::string original = longText;
+  std::erase(original, ' ');
+  EXPECT_EQ(unbroken, original);
+  // Cut: ends in "...".
+  const std::string cut = FitText(longText, width, 3);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  // A UTF-8 character is never split by a break.
+  std::string word;
+  for (int i = 0; i < 80; ++i) word += "\xc3\xa9";  // e acute, two bytes
+  const std::string accents = FitText(word, 100, 30);
+  EXPECT_GT(WrapWords(accents, 100).size(), 1u);
+  for (std::size_t i = 0; i + 1 < accents.size(); ++i) {
+    if (accents[i] == '\xc3') {
+      EXPECT_EQ(accents[i + 1], '\xa9');
+    }
+  }
 }
 
 }  // namespace

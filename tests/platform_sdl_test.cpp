@@ -31,6 +31,15 @@
 #include "platform/window_settings.h"
 #include "tests/support/x_display.h"
 
+// Xlib below defines KeyPress as one of its event types.
+namespace lumora {
+using DemoKeyPress = KeyPress;
+}  // namespace lumora
+
+// Last: Xlib's macros (Status, None, Bool) would rename what the headers above declare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace lumora {
 namespace {
 
@@ -71,7 +80,7 @@ class MainDemoWindow : public Window {
   }
   void Paint(Canvas& canvas) override { canvas.FillBox(10, 10, 200, 100, 2, palette::Red); }
   // A digit reports itself and sets a timer that reports when it is due.
-  bool OnKey(const KeyPress& key) override {
+  bool OnKey(const DemoKeyPress& key) override {
     if (key.key != Key::Digit) return false;
     Report(reportFd_, kDigitReport + (key.letter - '0'));
     SetTimer(kTimerMs);
@@ -79,6 +88,11 @@ class MainDemoWindow : public Window {
   }
   void OnTimer() override { Report(reportFd_, kTimerReport); }
   std::optional<std::string> CopyText() const override { return kDemoCopyText; }
+  void OnDropFile(const std::string& path) override {
+    if (reportFd_ < 0) return;
+    const std::string text = "drop:" + path + " ";
+    [[maybe_unused]] const ssize_t written = ::write(reportFd_, text.data(), text.size());
+  }
   void OnCommand(int id) override {
     Report(reportFd_, id);
     if (id == kOpenButton)
@@ -499,6 +513,96 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// A file dragged from a file manager and dropped on `window` (decimal X id), through the X
+// server's drag-and-drop protocol (XDND version 5) with this process as the drag source, which
+// hands over `uri` as text/uri-list. False when the window did not take the drop in time.
+bool DropThroughX(const std::string& display, const std::string& window, const std::string& uri) {
+  ::Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  const ::Window target = std::stoul(window);
+  const ::Window root = DefaultRootWindow(x);
+  const ::Window source = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+  const auto atom = [&](const char* name) { return XInternAtom(x, name, False); };
+  const Atom selection = atom("XdndSelection");
+  const Atom uriList = atom("text/uri-list");
+  XSetSelectionOwner(x, selection, source, CurrentTime);
+  const auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = x;
+    event.xclient.window = target;
+    event.xclient.message_type = atom(type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(x, target, False, NoEventMask, &event);
+    XFlush(x);
+  };
+  // Waits for the client message `type` to the source, answering the target's request for the
+  // dropped data on the way.
+  const auto await = [&](const char* type) {
+    const Atom wanted = atom(type);
+    const auto deadline = SteadyClock::now() + kWaitLimit;
+    while (SteadyClock::now() < deadline) {
+      while (XPending(x) > 0) {
+        XEvent event{};
+        XNextEvent(x, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == wanted) return true;
+        if (event.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.display = x;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = None;
+        if (request.target == uriList) {
+          XChangeProperty(x, request.requestor, request.property, uriList, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(uri.data()),
+                          static_cast<int>(uri.size()));
+          reply.xselection.property = request.property;
+        }
+        XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+        XFlush(x);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+
+  int rootX = 0, rootY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, target, root, 100, 100, &rootX, &rootY, &child);
+  send("XdndEnter", 5L << 24, static_cast<long>(uriList), None, None);
+  send("XdndPosition", 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
+       static_cast<long>(atom("XdndActionCopy")));
+  bool dropped = await("XdndStatus");
+  if (dropped) {
+    send("XdndDrop", 0, CurrentTime, 0, 0);
+    dropped = await("XdndFinished");
+  }
+  XDestroyWindow(x, source);
+  XCloseDisplay(x);
+  return dropped;
+}
+
+TEST_F(SdlOnXvfbTest, FileDroppedThroughXReachesTheTopWindow) {
+  StartDemo();
+  const std::string& display = xvfb_->display();
+  const std::optional<std::string> window = FindWindow(display, kMainCaption);
+  ASSERT_TRUE(window.has_value());
+  ASSERT_TRUE(DropThroughX(display, *window, "file:///tmp/Lotto%20results.csv\r\n"));
+  const std::string expected = "drop:/tmp/Lotto results.csv ";
+  EXPECT_EQ(ReadUntil(reportFd_, SteadyClock::now() + kWaitLimit,
+                      [&](const std::string& text) { return text == expected; }),
+            expected);
+}
 
 TEST(SdlNoDisplayTest, WithoutADisplayItSaysSoAndReturnsOne) {
   // x11 named, so SDL cannot fall back on another video driver that needs no display.

@@ -294,7 +294,7 @@ TEST(ShotParseTest, EveryCommandParses) {
       {"button 1000", 0}, {"menu 601", 1},      {"click 10 20", 2},     {"clientclick -1 5", 3},
       {"key Tab", 4},     {"wait 1000", 5},     {"close", 6},           {"shot out.png", 7},
       {"pixel 3 4", 8},   {"state", 9},         {"  button\t7  ", 0},   {"state # the end", 9},
-      {"key shift+tab\r", 4},
+      {"key shift+tab\r", 4}, {"drop results.csv", 10},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseShotLine(c.line);
@@ -308,6 +308,8 @@ TEST(ShotParseTest, EveryCommandParses) {
   // A file name keeps its blanks and a '#' inside a word.
   const auto file = ParseShotLine("shot my shots/win#1.png  # comment");
   EXPECT_EQ(std::get<shot::Shot>(**file).file, "my shots/win#1.png");
+  const auto dropped = ParseShotLine("drop  Lotto results/week#2.csv  # comment");
+  EXPECT_EQ(std::get<shot::Drop>(**dropped).file, "Lotto results/week#2.csv");
 }
 
 TEST(ShotParseTest, BlankAndCommentLinesAreSkipped) {
@@ -325,6 +327,7 @@ TEST(ShotParseTest, MalformedLinesAreRefused) {
                            "pixel 1",     "key",       "key Tab Enter",
                            "key F11",     "key 77",    "key ab",
                            "shot",        "close now", "state all",
+                           "drop",        "drop   ",   "drop # no file",
                            "Button 1000", "jump 1 2",  "button 99999999999"}) {
     EXPECT_FALSE(ParseShotLine(line).ok()) << line;
   }
@@ -618,8 +621,8 @@ TEST_F(ShotScriptTest, BadLinesAreQuotedWithoutControlCharactersAndCutShort) {
   EXPECT_EQ(escapes.exitCode, kShotExitScriptError);
   EXPECT_EQ(escapes.err,
             "lumora-shot: line 1: jump?[2J?]0;title? 3: unknown command \"jump?[2J?]0;title?\"; "
-            "commands are button, menu, click, clientclick, key, wait, close, shot, pixel, "
-            "state\n");
+            "commands are button, menu, click, clientclick, key, wait, close, drop, shot, "
+            "pixel, state\n");
 
   const ScriptRun huge = Run("key " + std::string(1 << 20, 'K') + "\n");
   EXPECT_EQ(huge.exitCode, kShotExitScriptError);

@@ -177,5 +177,29 @@ TEST_F(ProgramTest, UnreadableStoreIsNamedAndLeftUnchanged) {
   EXPECT_EQ(ReadAll(LumoraDataDir() / "history.sqlite3"), garbage);
 }
 
+// A file dropped on the window through lumora-shot's `drop`: the question, OK, and the new game
+// in the state, on disk and in the next start.
+TEST_F(ProgramTest, DroppedResultsFileThroughLumoraShot) {
+  const fs::path file =
+      fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/results/quoted_extra_columns_newest_first.csv";
+  const ProcessRun run = Shot("drop " + file.string() + "\nstate\nbutton 1\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> states = Lines(run.out);
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  EXPECT_NE(states[0].find("\"caption\":\"Import Results\""), std::string::npos) << states[0];
+  EXPECT_NE(states[0].find("the 270 draws from quoted_extra_columns_newest_first.csv?"),
+            std::string::npos)
+      << states[0];
+  EXPECT_NE(states[0].find("\"DrawCount\":1053"), std::string::npos);
+  EXPECT_NE(states[1].find("\"DrawCount\":270"), std::string::npos) << states[1];
+  EXPECT_NE(states[1].find("\"dialog\":null"), std::string::npos) << states[1];
+  EXPECT_TRUE(fs::exists(dataDir / "history.sqlite3.bak"));
+
+  const ProcessRun again = Shot("button 1004\nstate\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.out.find("\"SelectedDateText\":\"Saturday October  2, 2010\""), std::string::npos)
+      << again.out;
+}
+
 }  // namespace
 }  // namespace lumora

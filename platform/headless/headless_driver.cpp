@@ -176,6 +176,12 @@ void HeadlessDriver::Close() {
   desktop_->Update();
 }
 
+void HeadlessDriver::DropFile(const std::string& path) {
+  desktop_->Update();
+  desktop_->DropFile(path);
+  desktop_->Update();
+}
+
 Status HeadlessDriver::Shot(const std::filesystem::path& file) {
   desktop_->Update();
   return WritePng(desktop_->Screen(), file.string());

@@ -53,6 +53,8 @@ class HeadlessDriver {
   Status ChooseMenu(int id);
   // The window manager's close button.
   void Close();
+  // A file dropped on the window from the file manager.
+  void DropFile(const std::string& path);
 
   Status Shot(const std::filesystem::path& file);
   // Client pixel (x, y) of the active window, as it is on the screen.

@@ -69,8 +69,11 @@ Error Usage(std::string_view command, std::string_view arguments) {
   return Error{"`" + std::string(command) + "` takes " + std::string(arguments)};
 }
 
-Result<std::optional<ShotCommand>> Command(ShotCommand command) {
-  return std::optional<ShotCommand>(std::move(command));
+// Built in place: a copy of the whole variant through a temporary trips GCC's uninitialised-use
+// warning once two of its kinds hold a string.
+template <typename Kind>
+Result<std::optional<ShotCommand>> Command(Kind command) {
+  return std::optional<ShotCommand>(std::in_place, std::in_place_type<Kind>, std::move(command));
 }
 
 // The two integers of a `click`, `clientclick` or `pixel` line.
@@ -173,10 +176,11 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (!ms || *ms < 0) return Usage(command, "a number of milliseconds");
     return Command(shot::Wait{*ms});
   }
-  if (command == "shot") {
+  if (command == "shot" || command == "drop") {
     // The file name is the rest of the line, so it may hold blanks.
     const std::string_view file = Trim(text.substr(command.size()));
     if (file.empty()) return Usage(command, "a file name");
+    if (command == "drop") return Command(shot::Drop{std::string(file)});
     return Command(shot::Shot{std::string(file)});
   }
   if (command == "close" || command == "state") {
@@ -185,8 +189,8 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     return Command(shot::State{});
   }
   return Error{"unknown command " + Quoted(command) +
-               "; commands are button, menu, click, clientclick, key, wait, close, shot, pixel, "
-               "state"};
+               "; commands are button, menu, click, clientclick, key, wait, close, drop, shot, "
+               "pixel, state"};
 }
 
 namespace {
@@ -234,6 +238,10 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     }
     Outcome operator()(const shot::Close&) const {
       driver.Close();
+      return {};
+    }
+    Outcome operator()(const shot::Drop& c) const {
+      driver.DropFile(c.file);
       return {};
     }
     Outcome operator()(const shot::Shot& c) const {

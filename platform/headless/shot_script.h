@@ -1,10 +1,10 @@
 // The lumora-shot script language: one command a line, parsed and run against a HeadlessDriver.
 //
 // Script rules beyond the command table: a `#` at the start of a line or after a blank starts a
-// comment; `shot` takes the rest of the line as its file name; key names ignore case and
-// `Shift+Tab` is Tab with Shift. Once the program has ended (its main window closed), any
-// further command is an error that names its line, exit code 2: a script that goes on after
-// `close` expects a program that is no longer there.
+// comment; `shot` and `drop` (a file dropped on the window) take the rest of the line as their
+// file name; key names ignore case and `Shift+Tab` is Tab with Shift. Once the program has ended
+// (its main window closed), any further command is an error that names its line, exit code 2: a
+// script that goes on after `close` expects a program that is no longer there.
 #pragma once
 
 #include <iosfwd>
@@ -52,11 +52,14 @@ struct Pixel {
   int x, y;
 };
 struct State {};
+struct Drop {
+  std::string file;
+};
 }  // namespace shot
 
 using ShotCommand =
     std::variant<shot::Button, shot::Menu, shot::Click, shot::ClientClick, shot::KeyCommand,
-                 shot::Wait, shot::Close, shot::Shot, shot::Pixel, shot::State>;
+                 shot::Wait, shot::Close, shot::Shot, shot::Pixel, shot::State, shot::Drop>;
 
 // One script line: nullopt for a blank or comment line, an error saying what is wrong.
 Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line);

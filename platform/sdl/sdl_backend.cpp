@@ -363,6 +363,13 @@ class SdlLoop {
       case SDL_QUIT:
         OnClose();
         break;
+      case SDL_DROPFILE:
+        // SDL hands over the path; it is ours to free.
+        if (event.drop.file != nullptr) {
+          desktop_.DropFile(event.drop.file);
+          SDL_free(event.drop.file);
+        }
+        break;
       default:
         break;
     }

@@ -32,7 +32,8 @@ bool IsShowable(std::string_view text) {
   return true;
 }
 
-// The lines worth running: a `shot` would write a file wherever the input names one.
+// The lines worth running: a `shot` would write a file wherever the input names one, and a
+// `drop` would read one.
 std::string ScriptWithoutShots(std::string_view text) {
   std::string script;
   while (!text.empty()) {
@@ -41,7 +42,11 @@ std::string ScriptWithoutShots(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const Result<std::optional<ShotCommand>> parsed = ParseShotLine(line);
     if (!parsed && !IsShowable(parsed.message())) std::abort();
-    if (parsed && *parsed && std::holds_alternative<shot::Shot>(**parsed)) continue;
+    if (parsed && *parsed &&
+        (std::holds_alternative<shot::Shot>(**parsed) ||
+         std::holds_alternative<shot::Drop>(**parsed))) {
+      continue;
+    }
     script.append(line).push_back('\n');
   }
   return script;
