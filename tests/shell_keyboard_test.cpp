@@ -71,6 +71,30 @@ TEST(EscapeTest, LeavesEveryAnalysisWindowAsItsExitButtonDoes) {
   EXPECT_TRUE(twins.SameScreen());
 }
 
+// The typical road with the keyboard alone: Tab to "Regression Analyses", Enter, 17 from the
+// "Number to Test" menu with F10 and the arrows, Escape back; the screens are those of the
+// mouse at every step.
+TEST(KeyboardRoadTest, TheTypicalRoadNeedsNoMouse) {
+  Twins twins;
+  for (const Key key : {Key::Tab, Key::Tab, Key::Enter}) twins.keys.driver().Key(Press(key));
+  twins.mouse.Button(1001);
+  ASSERT_EQ(twins.keys.selection().ViewState, 2);
+  EXPECT_TRUE(twins.SameScreen());
+  // Row 15..21 of the popup is its third; 17 is the third of that row.
+  for (const Key key : {Key::F10, Key::Down, Key::Down, Key::Down, Key::Right, Key::Down,
+                        Key::Down, Key::Enter}) {
+    twins.keys.driver().Key(Press(key));
+  }
+  twins.mouse.Menu(617);
+  EXPECT_EQ(twins.keys.selection().TestedNumber, 17);
+  EXPECT_TRUE(twins.SameScreen());
+  twins.keys.driver().Key(Press(Key::Escape));
+  twins.mouse.Button(1013);
+  EXPECT_EQ(twins.keys.selection().ViewState, 0);
+  EXPECT_EQ(twins.keys.selection().TestedNumber, 17);
+  EXPECT_TRUE(twins.SameScreen());
+}
+
 TEST(EscapeTest, AFollowOnWindowReturnsToItsDateSelection) {
   struct Flow {
     int launch, selectState, followOnState;
