@@ -81,8 +81,8 @@ TEST(KeyboardRoadTest, TheTypicalRoadNeedsNoMouse) {
   ASSERT_EQ(twins.keys.selection().ViewState, 2);
   EXPECT_TRUE(twins.SameScreen());
   // Row 15..21 of the popup is its third; 17 is the third of that row.
-  for (const Key key : {Key::F10, Key::Down, Key::Down, Key::Down, Key::Right, Key::Down,
-                        Key::Down, Key::Enter}) {
+  for (const Key key :
+       {Key::F10, Key::Down, Key::Down, Key::Down, Key::Right, Key::Down, Key::Down, Key::Enter}) {
     twins.keys.driver().Key(Press(key));
   }
   twins.mouse.Menu(617);
