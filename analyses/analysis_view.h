@@ -20,8 +20,9 @@ enum class ClickEffect {
 };
 
 // The area a repaint of an analysis window redraws, (3,3) to (637,394) with both corners
-// inside (right and bottom exclusive, hence 638 and 395). Everything a paint draws after the window's frame is clipped to it, so that a
-// repaint can always draw again what the first paint drew.
+// inside (right and bottom exclusive, hence 638 and 395). Everything a paint draws after the
+// window's frame is clipped to it, so that a repaint can always draw again what the first paint
+// drew.
 inline constexpr Rect kDrawingArea{3, 3, 638, 395};
 
 class AnalysisView {

@@ -79,19 +79,31 @@ void PaintFrequencyChart(Canvas& canvas, const FrequencyChart& chart, std::strin
   PaintVerticalAxis(canvas);
 
   canvas.SetTextColour(palette::Purple);
-  // Below a pixel a count, several ticks fall on one row: one no longer than a tick already
-  // drawn on its row would set no new pixel, and is left out.
-  int rowY = -1, rowLeft = 0;
+  // Every tick sets x = 37..38 of its row (a line stops before its end point), a labelled one
+  // 35..36 as well. Ticks climb a row at a time or less, and at a pixel a count or less they
+  // fill whole runs of rows: each run is one 2-pixel-wide upright line, the same pixels as a
+  // tick on each of its rows.
+  int runTop = 0, runBottom = -1;  // the rows of the run so far, none yet
+  auto drawRun = [&] {
+    if (runBottom >= runTop) {
+      canvas.DrawLine(37, runTop, 37, runBottom + 1, PenStyle::Solid, 2, palette::Purple);
+    }
+  };
   for (int i = 0; i < chart.TickCount; ++i) {
     const ScaleMark& tick = chart.Ticks[i];
     const int tickY = kBarFoot - tick.height;
-    if (tick.labelled) canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
-    const int left = tick.labelled ? 35 : 37;
-    if (tickY == rowY && left >= rowLeft) continue;
-    canvas.DrawLine(left, tickY, 39, tickY, PenStyle::Solid, 1, palette::Purple);
-    rowY = tickY;
-    rowLeft = left;
+    if (tick.labelled) {
+      canvas.DrawText(3, 347 - tick.height, RightAligned(tick.value, 4).View());
+      canvas.DrawLine(35, tickY, 37, tickY, PenStyle::Solid, 1, palette::Purple);
+    }
+    if (runBottom >= runTop && (tickY == runTop || tickY == runTop - 1)) {
+      runTop = tickY;
+      continue;
+    }
+    drawRun();
+    runTop = runBottom = tickY;
   }
+  drawRun();
   canvas.DrawText(3, kBarFoot, RightAligned(chart.Lowest, 4).View());
 
   // The bars and guides stay inside the area a repaint redraws; the dates below it do not

@@ -20,7 +20,8 @@ void MeasureAgainstFloor(benchmark::State& state, BenchScreen& bench, Paint pain
     paint();
     benchmark::ClobberMemory();
   }
-  const double perPaint = (ThreadCpuNanoseconds() - start) / static_cast<double>(state.iterations());
+  const double perPaint =
+      (ThreadCpuNanoseconds() - start) / static_cast<double>(state.iterations());
   state.counters["x_floor"] = perPaint / floor;
 }
 

@@ -150,7 +150,8 @@ void RunShotProcess(benchmark::State& state, const std::string& scriptText) {
     state.SetIterationTime(took.count());
     cpuTotal += cpuMs;
   }
-  state.counters["cpu_ms"] = cpuTotal / std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["cpu_ms"] =
+      cpuTotal / std::max<double>(1, static_cast<double>(state.iterations()));
   state.counters["target_ms"] = 12;
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

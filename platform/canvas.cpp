@@ -70,8 +70,13 @@ struct MinorOffset {
   MinorOffset(std::int64_t i, std::int64_t minorSteps, std::int64_t steps)
       : denominator(2 * steps), increment(2 * minorSteps) {
     const std::int64_t numerator = i * increment + steps;
-    offset = numerator / denominator;
-    remainder = numerator % denominator;
+    if (numerator < denominator) {  // most lines start inside the clip: no division
+      offset = 0;
+      remainder = numerator;
+    } else {
+      offset = numerator / denominator;
+      remainder = numerator % denominator;
+    }
   }
   void Next() {
     remainder += increment;  // increment is at most denominator
@@ -165,8 +170,9 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
       return;
     }
     const std::ptrdiff_t stride = xMajor ? 1 : target_->Stride();
-    std::uint32_t* p = xMajor ? target_->Row(static_cast<int>(minor0)) + (major0 + majorSign * first)
-                              : target_->Row(static_cast<int>(major0 + majorSign * first)) + minor0;
+    std::uint32_t* p = xMajor
+                           ? target_->Row(static_cast<int>(minor0)) + (major0 + majorSign * first)
+                           : target_->Row(static_cast<int>(major0 + majorSign * first)) + minor0;
     const std::ptrdiff_t step = majorSign * stride;
     for (std::int64_t i = first; i <= last; ++i, p += step) {
       if (phase < on) *p = pixel;
@@ -179,7 +185,6 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
   // row, one run from the leftmost to the rightmost square over it (the minor offset moves at
   // most a pixel a step, less than the pen is wide): one fill a row instead of a square a step,
   // where that makes fewer fills. Short segments (a trend's steps) stamp their squares.
-  const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
   if (w > 1 && !xMajor && steps > w) {  // steep: one row per step
     // Step i covers the rows major0 + majorSign * i - Before .. + After, so the row k steps
     // from the start is covered by the steps k - a .. k + b.
@@ -187,8 +192,7 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     const std::int64_t b = majorSign > 0 ? Before(w) : After(w);
     const std::int64_t majorLo = clip_.top;
     const std::int64_t majorHi = clip_.bottom - 1;
-    const std::int64_t kFirst =
-        std::max(majorSign > 0 ? majorLo - major0 : major0 - majorHi, -b);
+    const std::int64_t kFirst = std::max(majorSign > 0 ? majorLo - major0 : major0 - majorHi, -b);
     const std::int64_t kLast =
         std::min(majorSign > 0 ? majorHi - major0 : major0 - majorLo, steps - 1 + a);
     if (kFirst > kLast) return;
@@ -214,7 +218,8 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
     }
     return;
   }
-  if (w > 1 && xMajor && maxOffset + w < steps) {
+  if (w > 1 && xMajor && minorSteps + w < steps) {
+    const std::int64_t maxOffset = MinorOffset(steps - 1, minorSteps, steps).offset;
     // Flat: the steps whose squares reach a row are a run found by division. The first step
     // whose minor offset is at least q:
     auto firstStepAt = [&](std::int64_t q) -> std::int64_t {
@@ -255,8 +260,7 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, PenStyle style, int width,
       if (w == 1) {
         target_->Row(static_cast<int>(y))[x] = pixel;
       } else {
-        const Rect r =
-            ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
+        const Rect r = ClippedRect(x - Before(w), y - Before(w), x + After(w), y + After(w), clip_);
         if (!r.Empty()) target_->Fill(r, colour);
       }
     }

@@ -136,9 +136,9 @@ Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return Error{"libpng could not start"};
   png_infop info = png_create_info_struct(png);
-  const bool written = info != nullptr && WriteWithLibpng(png, info, surface,
-                                                          paletted ? &palette : nullptr,
-                                                          row.data(), &out);
+  const bool written =
+      info != nullptr &&
+      WriteWithLibpng(png, info, surface, paletted ? &palette : nullptr, row.data(), &out);
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) return Error{"libpng could not encode the picture"};
   return out;

@@ -17,7 +17,9 @@ class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, Colour fill = palette::Black)
-      : width_(width), height_(height), stride_(StrideFor(width)),
+      : width_(width),
+        height_(height),
+        stride_(StrideFor(width)),
         pixels_(static_cast<std::size_t>(stride_) * height, PixelOf(fill)) {}
 
   int Width() const { return width_; }

@@ -203,6 +203,35 @@ TEST(FrequencyChartTest, SelectionPastTheArchiveCountsTheWholeArchive) {
   EXPECT_EQ(past.NumberCount, whole.NumberCount);
 }
 
+// The scale's ticks, drawn in runs of rows where they fill them, set the pixels one line per
+// tick would: x 37..38 of each tick's row, 35..36 as well for a labelled one. Checked on a
+// scale of several pixels a count and on one of a fraction of a pixel (32,767 draws).
+TEST(FrequencyChartTest, TicksSetThePixelsOfOneLinePerTick) {
+  for (int count : {1053, kMaxDrawCount}) {
+    SCOPED_TRACE(count);
+    fixture::Fixture world = fixture::HistoryWith(fixture::BuiltInCycled(count));
+    world.selection.SelectedDraw = static_cast<std::int16_t>(count - 1);
+    AnalysisContext context = world.Context();
+    Screen window;
+    MakeFrequencyChartView()->Paint(window.canvas, context);
+    const FrequencyChart chart = ComputeFrequencyChart(world.history, count - 1);
+    ASSERT_GT(chart.TickCount, 0);
+    Surface expected(36 + 4, kBarFoot + 1, palette::LightGrey);
+    for (int i = 0; i < chart.TickCount; ++i) {
+      const ScaleMark& tick = chart.Ticks[i];
+      for (int x = tick.labelled ? 35 : 37; x <= 38; ++x) {
+        expected.Set(x, kBarFoot - tick.height, palette::Purple);
+      }
+    }
+    for (int y = 5; y <= kBarFoot; ++y) {
+      for (int x = 35; x <= 38; ++x) {
+        ASSERT_EQ(window.At(x, y), expected.At(x, y)) << x << "," << y;
+      }
+      ASSERT_NE(window.At(39, y), palette::Purple) << "the end point of a tick, row " << y;
+    }
+  }
+}
+
 TEST(FrequencyChartTest, RepaintGivesTheSamePictureAndAllocatesNothing) {
   fixture::Fixture world = fixture::HistoryWith(BuiltInDraws());
   world.selection.SelectedDraw = 1052;

@@ -145,9 +145,9 @@ TEST(SkipTableTest, RedrawFromALongCountLeavesNoTrace) {
       SkipWindow fresh(world);
       fresh.Paint(to, 6);
       const Rect trace = fixture::DifferenceBox(redrawn.window.surface, fresh.window.surface);
-      EXPECT_TRUE(trace.Empty()) << "trace in x " << trace.left << ".." << trace.right - 1
-                                 << ", y " << trace.top << ".." << trace.bottom - 1 << " after "
-                                 << from << " -> " << to;
+      EXPECT_TRUE(trace.Empty()) << "trace in x " << trace.left << ".." << trace.right - 1 << ", y "
+                                 << trace.top << ".." << trace.bottom - 1 << " after " << from
+                                 << " -> " << to;
     }
   }
 }
@@ -219,8 +219,8 @@ TEST(SkipTableTest, ValuesLeaveEveryRuleAndHeadingWhole) {
     fixture::Fixture* world;
     int first, second;
   };
-  for (const Case c : {Case{&builtIn, kTested, kTested + 1}, Case{&longCounts, 31, 5},
-                       Case{&longCounts, 6, 7}}) {
+  for (const Case c :
+       {Case{&builtIn, kTested, kTested + 1}, Case{&longCounts, 31, 5}, Case{&longCounts, 6, 7}}) {
     SCOPED_TRACE(c.first);
     ExpectRulesWhole(*c.world, c.first, c.second);
   }

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,10 +158,10 @@ TEST(WritePng, RoundTripKeepsEveryPixel) {
 }
 
 constexpr Colour kSixteen[] = {
-    palette::Black,  palette::White,    palette::LightGrey, palette::DarkGrey,
-    palette::Red,    palette::DarkRed,  palette::DarkGreen, palette::Green,
-    palette::DarkBlue, palette::Blue,   palette::Yellow,    palette::Purple,
-    palette::Magenta, palette::Cyan,    palette::DarkCyan,  palette::Olive,
+    palette::Black,    palette::White,   palette::LightGrey, palette::DarkGrey,
+    palette::Red,      palette::DarkRed, palette::DarkGreen, palette::Green,
+    palette::DarkBlue, palette::Blue,    palette::Yellow,    palette::Purple,
+    palette::Magenta,  palette::Cyan,    palette::DarkCyan,  palette::Olive,
 };
 
 // A window-like picture in the program's 16 colours: bands of each, lines and text, drawn with
@@ -211,8 +211,8 @@ std::vector<png_byte> PythonPixels(const std::vector<std::uint8_t>& png) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem = "lumora_png_" + std::to_string(::getpid());
   const std::filesystem::path in = dir / (stem + ".png"), out = dir / (stem + ".rgb");
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                            static_cast<std::streamsize>(png.size()));
+  std::ofstream(in, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const std::string command = "python3 '" LUMORA_SOURCE_DIR "/tests/support/png_pixels.py' '" +
                               in.string() + "' '" + out.string() + "' > /dev/null";
   const int status = std::system(command.c_str());

@@ -1,6 +1,4 @@
 // Pixel rules of the Canvas operations, checked pixel by pixel on a real Surface.
-#include "platform/canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "tests/support/allocation_counter.h"
 
 namespace lumora {
@@ -149,7 +148,8 @@ TEST(CanvasLine, WidePenStampsASquareAtEachStepOfASlopedLine) {
 // solid pen of width w stamps a w x w square over -(w-1)/2 .. w/2 at each step of a sloped line.
 TEST(CanvasLine, EveryStyleAndWidthFollowsTheStepRule) {
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> coordinate(-10, 70), style(0, 2), straight(0, 3), penWidth(1, 6);
+  std::uniform_int_distribution<int> coordinate(-10, 70), style(0, 2), straight(0, 3),
+      penWidth(1, 6);
   for (int n = 0; n < 1500; ++n) {
     int x1 = coordinate(random), y1 = coordinate(random);
     int x2 = coordinate(random), y2 = coordinate(random);
