@@ -35,6 +35,7 @@ bench:
 	$(CONFIGURE) -DLUMORA_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/lumora-bench --benchmark_counters_tabular=true
+	bench/window_bench.py $(BUILD)
 
 # The Debian package, built apart from the developer's folder: no tests or benchmarks, the
 # distribution's hardening flags, installed under /usr.

@@ -13,6 +13,10 @@
 namespace lumora {
 
 namespace {
+// Client surfaces of destroyed windows kept for the next ones: at most two windows open at a
+// time over the main window.
+constexpr std::size_t kSpareSurfaces = 2;
+
 // Seen only where no window covers the screen.
 constexpr Colour kDesktopColour{0, 128, 128};
 
@@ -46,8 +50,13 @@ struct Desktop::Impl {
   std::vector<DialogDone> dialogDone;  // one for each dialog, possibly empty
   MenuTracker menu;
   Press press;
+  std::vector<Surface> spareSurfaces;
+  long long now = 0;  // milliseconds of AdvanceTime since the desktop began
   Surface screen{kScreenWidth, kScreenHeight, kDesktopColour};
   int handlerDepth = 0;
+  // Something may have changed the picture since it was last composed; a pointer move over
+  // nothing leaves it clear, so it costs no composition.
+  bool changed = true;
 
   Window* Top() const {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -105,9 +114,13 @@ struct Desktop::Impl {
       if (menu.Active() && menu.Owner() == window) menu.Cancel();
       if (press.window == window) press = {};
       gone.emplace_back(i, window->Outer());
+      if (spareSurfaces.size() < kSpareSurfaces) {
+        spareSurfaces.push_back(std::move(window->client_));
+      }
       windows[i].reset();
     }
     if (gone.empty()) return;
+    changed = true;
     for (std::size_t i = 0; i < windows.size(); ++i) {
       if (!windows[i]) continue;
       for (const auto& [index, outer] : gone) {
@@ -141,15 +154,21 @@ struct Desktop::Impl {
       window->erase_ = {};
       Canvas canvas(client, 0, 0, area);
       window->Paint(canvas);
+      changed = true;
     }
   }
 
   void Compose() {
-    screen.Fill(screen.Bounds(), kDesktopColour);
     std::size_t first = 0;
+    bool covered = false;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-      if (!windows[i]->Closing() && Covers(windows[i]->Outer(), screen.Bounds())) first = i;
+      if (!windows[i]->Closing() && Covers(windows[i]->Outer(), screen.Bounds())) {
+        first = i;
+        covered = true;
+      }
     }
+    // The desktop shows only where no window covers the whole screen.
+    if (!covered) screen.Fill(screen.Bounds(), kDesktopColour);
     const Window* active = dialogs.empty() ? Top() : nullptr;
     for (std::size_t i = first; i < windows.size(); ++i) {
       const Window& window = *windows[i];
@@ -203,7 +222,10 @@ struct Desktop::Impl {
   // Marks a handler running; closed windows go when the outermost one returns.
   class HandlerScope {
    public:
-    explicit HandlerScope(Impl& impl) : impl_(impl) { ++impl_.handlerDepth; }
+    explicit HandlerScope(Impl& impl) : impl_(impl) {
+      ++impl_.handlerDepth;
+      impl_.changed = true;  // any handler may draw
+    }
     ~HandlerScope() {
       if (--impl_.handlerDepth == 0) impl_.DestroyClosed();
     }
@@ -232,6 +254,7 @@ Window& Desktop::Open(std::unique_ptr<Window> window) {
   window->focusedButton_ = -1;
   window->InvalidateErasing(window->ClientSurface().Bounds());
   impl_->windows.push_back(std::move(window));
+  impl_->changed = true;
   return *impl_->windows.back();
 }
 
@@ -239,6 +262,7 @@ void Desktop::RunDialog(Window& owner, const DialogResource& dialog, DialogDone 
   impl_->menu.Cancel();
   impl_->press = {};
   impl_->dialogs.push_back(std::make_unique<DialogBox>(owner, dialog));
+  impl_->changed = true;
   impl_->dialogDone.push_back(std::move(done));
 }
 
@@ -327,8 +351,15 @@ void Desktop::MouseUp(int x, int y) {
 
 void Desktop::MouseMove(int x, int y) {
   Impl& impl = *impl_;
-  if (impl.menu.Active()) impl.menu.MouseMove(x, y);
-  if (impl.press.Active()) impl.press.inside = impl.PressedRect().Contains(x, y);
+  if (impl.menu.Active()) {
+    impl.menu.MouseMove(x, y);
+    impl.changed = true;
+  }
+  if (impl.press.Active()) {
+    const bool inside = impl.PressedRect().Contains(x, y);
+    if (inside != impl.press.inside) impl.changed = true;
+    impl.press.inside = inside;
+  }
 }
 
 void Desktop::KeyDown(const KeyPress& key) {
@@ -364,6 +395,7 @@ void Desktop::KeyDown(const KeyPress& key) {
   }
   Window* window = impl.Top();
   if (window == nullptr) return;
+  if (window->OnKey(key)) return;
   const int count = static_cast<int>(window->Buttons().size());
   int& focus = window->focusedButton_;
   switch (key.key) {
@@ -394,6 +426,37 @@ void Desktop::KeyDown(const KeyPress& key) {
       break;
   }
 }
+
+void Desktop::AdvanceTime(int milliseconds) {
+  assert(milliseconds >= 0);
+  Impl& impl = *impl_;
+  const long long until = impl.now + milliseconds;
+  // A timer due before `until` fires at its own time, so one set by a handler here is seen too.
+  while (true) {
+    Window* due = nullptr;
+    for (auto& window : impl.windows) {
+      if (window->Closing() || window->timerDue_ < 0 || window->timerDue_ > until) continue;
+      if (due == nullptr || window->timerDue_ < due->timerDue_) due = window.get();
+    }
+    if (due == nullptr) break;
+    impl.now = std::max(impl.now, due->timerDue_);
+    due->timerDue_ = -1;
+    Impl::HandlerScope scope(impl);
+    due->OnTimer();
+  }
+  impl.now = until;
+}
+
+int Desktop::MillisecondsToNextTimer() const {
+  long long next = -1;
+  for (const auto& window : impl_->windows) {
+    if (window->Closing() || window->timerDue_ < 0) continue;
+    if (next < 0 || window->timerDue_ < next) next = window->timerDue_;
+  }
+  return next < 0 ? -1 : static_cast<int>(std::max(0LL, next - impl_->now));
+}
+
+long long Desktop::Now() const { return impl_->now; }
 
 void Desktop::CloseRequest() {
   Impl& impl = *impl_;
@@ -483,7 +546,14 @@ std::optional<std::string> Desktop::ButtonCoveredBy(int id) const {
   return std::nullopt;
 }
 
-void Desktop::Update() {
+bool Desktop::DragsWindow(int x, int y) const {
+  const Impl& impl = *impl_;
+  if (impl.menu.Active() || !impl.dialogs.empty()) return false;
+  const Window* window = impl.Top();
+  return window != nullptr && frame::HitTest(*window, x, y) == frame::Part::Caption;
+}
+
+bool Desktop::Update() {
   Impl& impl = *impl_;
   impl.DestroyClosed();
   {
@@ -492,7 +562,21 @@ void Desktop::Update() {
     --impl.handlerDepth;
   }
   impl.DestroyClosed();
+  if (!impl.changed) return false;
   impl.Compose();
+  impl.changed = false;
+  return true;
+}
+
+const Surface& Desktop::ComposedScreen() const { return impl_->screen; }
+
+void Desktop::MarkChanged() { impl_->changed = true; }
+
+Surface Desktop::TakeSurface() {
+  if (impl_->spareSurfaces.empty()) return Surface();
+  Surface surface = std::move(impl_->spareSurfaces.back());
+  impl_->spareSurfaces.pop_back();
+  return surface;
 }
 
 bool Desktop::Finished() const { return impl_->Top() == nullptr; }

@@ -15,11 +15,26 @@
 namespace lumora {
 
 // Copy is the Ctrl+C chord: the active window's copy text goes to the clipboard.
-enum class Key { Tab, Enter, Space, Escape, F10, Alt, Left, Right, Up, Down, Letter, Copy };
+enum class Key {
+  Tab,
+  Enter,
+  Space,
+  Escape,
+  F10,
+  Alt,
+  Left,
+  Right,
+  Up,
+  Down,
+  Letter,
+  Copy,
+  Digit,
+  Backspace
+};
 
 struct KeyPress {
   Key key = Key::Enter;
-  char letter = 0;  // for Key::Letter, lower case
+  char letter = 0;  // for Key::Letter, lower case; for Key::Digit, '0'..'9'
   bool shift = false;
 };
 
@@ -56,7 +71,12 @@ class Desktop {
   void MouseDown(int x, int y);
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
+  // The active window's OnKey sees a key first, unless a menu or dialog is open.
   void KeyDown(const KeyPress& key);
+  // Time passed, in milliseconds: fires the timers that are due, in order.
+  void AdvanceTime(int milliseconds);
+  // Milliseconds until the next timer is due, or -1 when no timer is set.
+  int MillisecondsToNextTimer() const;
   // The window manager's close button: closes an open dialog, otherwise closes the bottom
   // (main) window, which ends the program.
   void CloseRequest();
@@ -74,8 +94,15 @@ class Desktop {
   // reaches instead; nullopt when the button itself is on top there.
   std::optional<std::string> ButtonCoveredBy(int id) const;
 
-  // Destroys closed windows, runs pending paints and composes the screen.
-  void Update();
+  // True where a press moves the real window on the user's desktop: the caption bar of the
+  // active window outside its boxes, while no menu or dialog is open.
+  bool DragsWindow(int x, int y) const;
+
+  // Destroys closed windows, runs pending paints and composes the screen when anything may
+  // have changed it since the last time; true when it composed.
+  bool Update();
+  // The screen as the last Update or Screen composed it.
+  const Surface& ComposedScreen() const;
   // True after the last window was destroyed.
   bool Finished() const;
 
@@ -96,6 +123,11 @@ class Desktop {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  void MarkChanged();  // a window drew outside a paint
+  // The pixels of a destroyed window for a new one, so that opening a window takes no fresh
+  // memory from the system; an empty surface when none is kept.
+  Surface TakeSurface();
+  long long Now() const;  // for Window::SetTimer
   friend class Window;
 };
 

@@ -18,11 +18,6 @@ bool MenuHolds(const std::vector<MenuItem>& items, int id) {
   return false;
 }
 
-Surface ClientSurfaceFor(Rect outer, WindowStyle style, bool hasMenu) {
-  const Rect client = frame::Client(outer, style, hasMenu);
-  return Surface(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
-}
-
 void ReshapeClient(Surface& surface, Rect outer, WindowStyle style, bool hasMenu) {
   const Rect client = frame::Client(outer, style, hasMenu);
   surface.Reshape(std::max(client.Width(), 0), std::max(client.Height(), 0), palette::LightGrey);
@@ -36,7 +31,9 @@ Window::Window(Desktop& desktop, Window* parent, std::string caption, WindowStyl
       caption_(std::move(caption)),
       style_(style),
       outer_(outer),
-      client_(ClientSurfaceFor(outer, style, false)) {}
+      client_(desktop.TakeSurface()) {
+  ReshapeClient(client_, outer_, style_, false);
+}
 
 Window::~Window() = default;
 
@@ -45,6 +42,13 @@ void Window::OnCommand(int) {}
 void Window::OnLeftDown(int, int) {}
 void Window::OnCloseRequest() { Close(); }
 void Window::OnDropFile(const std::string&) {}
+bool Window::OnKey(const KeyPress&) { return false; }
+void Window::OnTimer() {}
+
+void Window::SetTimer(int milliseconds) {
+  assert(milliseconds >= 0);
+  timerDue_ = desktop_->Now() + milliseconds;
+}
 
 std::optional<std::string> Window::CopyText() const { return std::nullopt; }
 
@@ -95,7 +99,10 @@ void Window::InvalidateErasing(Rect clientArea) {
   invalid_ = invalid_.Union(area);
 }
 
-Canvas Window::GetCanvas() { return Canvas(client_, 0, 0, client_.Bounds()); }
+Canvas Window::GetCanvas() {
+  desktop_->MarkChanged();
+  return Canvas(client_, 0, 0, client_.Bounds());
+}
 
 void Window::Close() {
   closing_ = true;

@@ -16,6 +16,7 @@
 namespace lumora {
 
 class Desktop;
+struct KeyPress;
 
 enum class WindowStyle : unsigned {
   Caption = 1,
@@ -49,6 +50,15 @@ class Window {
   virtual void OnCloseRequest();
   // A file dropped on the window (its path as the file manager gave it); ignored by default.
   virtual void OnDropFile(const std::string& path);
+  // A key for the active window, before the desktop's own use of it (Tab, Space and Enter on
+  // the buttons, F10 and Alt for the menu); true when it was taken.
+  virtual bool OnKey(const KeyPress& key);
+  // The timer set with SetTimer is due.
+  virtual void OnTimer();
+
+  // One timer a window: OnTimer runs once, `milliseconds` from now; setting it again moves it.
+  void SetTimer(int milliseconds);
+  void KillTimer() { timerDue_ = -1; }
   // What Ctrl+C copies from this window; none copies nothing. Draws nothing.
   virtual std::optional<std::string> CopyText() const;
 
@@ -105,6 +115,7 @@ class Window {
   Rect invalid_{};
   Rect erase_{};
   int focusedButton_ = -1;
+  long long timerDue_ = -1;  // desktop time of the timer, or -1
 
   // Shown or uncovered: `clientArea` is filled with light grey, then painted.
   void InvalidateErasing(Rect clientArea);

@@ -34,6 +34,9 @@ constexpr int kPanelBorderWidth = 5;
 constexpr int kSlotBorderWidth = 3;
 constexpr int kCellBorderWidth = 3;
 constexpr int kMarkWidth = 4;
+// A typed digit waits this long for a second one before it stands alone.
+constexpr int kTypingPauseMs = 1000;
+constexpr int kMaxTypedDigits = 2;
 
 constexpr OutlineBox SlotBox(int j) { return {52 * j, 67, 52 * j + 38, 103}; }
 constexpr Point SlotTextAt(int j) { return {52 * j + 6, 77}; }
@@ -150,6 +153,7 @@ void DataEntryWindow::UpdateEntry(Canvas& canvas) {
     const int removed = ToggleEntryNumber(EntrySelection, n);
     if (removed != 0)
       DrawOutline(canvas, entry_grid::MarkBox(removed), kMarkWidth, palette::LightGrey);
+    NoteToggle(n, removed);
   }
 
   canvas.SetBackColour(palette::LightGrey);
@@ -176,6 +180,74 @@ void DataEntryWindow::UpdateEntry(Canvas& canvas) {
     canvas.SetTextColour(palette::Red);
     canvas.DrawText(kInvalidAt.x, kInvalidAt.y, kInvalidText);
   }
+}
+
+void DataEntryWindow::NoteToggle(int n, int removed) {
+  auto* const end = chosen_.begin() + chosenCount_;
+  if (removed != 0) {
+    auto* const at = std::find(chosen_.begin(), end, removed);
+    if (at != end) {
+      std::copy(at + 1, end, at);
+      --chosenCount_;
+    }
+  } else if (std::find(EntrySelection.begin(), EntrySelection.end(), n) != EntrySelection.end() &&
+             chosenCount_ < static_cast<int>(chosen_.size())) {
+    chosen_[static_cast<std::size_t>(chosenCount_++)] = n;
+  }
+}
+
+void DataEntryWindow::ClickCell(int n) {
+  const OutlineBox cell = entry_grid::CellBox(n);
+  const int x = (cell.left + cell.right) / 2;
+  const int y = (cell.top + cell.bottom) / 2;
+  assert(entry_grid::NumberAtClick(x, y) == n);
+  OnLeftDown(x, y);
+}
+
+void DataEntryWindow::EndTypedNumber() {
+  const int n = typed_;
+  typed_ = 0;
+  typedDigits_ = 0;
+  KillTimer();
+  if (n >= 1 && n <= kNumbers) ClickCell(n);
+}
+
+bool DataEntryWindow::OnKey(const KeyPress& key) {
+  switch (key.key) {
+    case Key::Digit:
+      typed_ = typed_ * 10 + (key.letter - '0');
+      if (++typedDigits_ == kMaxTypedDigits) {
+        EndTypedNumber();
+      } else {
+        SetTimer(kTypingPauseMs);
+      }
+      return true;
+    case Key::Space:
+    case Key::Enter:
+      // Without a typed number they press the focused button, as everywhere.
+      if (typedDigits_ == 0) return MainWindow::OnKey(key);
+      EndTypedNumber();
+      return true;
+    case Key::Backspace:
+      if (typedDigits_ > 0) {
+        // A number still being typed is dropped first, as a typing mistake.
+        typed_ = 0;
+        typedDigits_ = 0;
+        KillTimer();
+      } else if (chosenCount_ > 0) {
+        ClickCell(chosen_[static_cast<std::size_t>(chosenCount_ - 1)]);
+      } else if (EntrySelection.back() != 0) {
+        // The stored numbers of an old draw were chosen before: the last shown goes first.
+        ClickCell(EntrySelection.back());
+      }
+      return true;
+    default:
+      return MainWindow::OnKey(key);
+  }
+}
+
+void DataEntryWindow::OnTimer() {
+  if (typedDigits_ > 0) EndTypedNumber();
 }
 
 void DataEntryWindow::OnCommand(int id) {

@@ -2,6 +2,7 @@
 // numbers 1..35 and saved through the application's store.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ class DataEntryWindow : public MainWindow {
   void Paint(Canvas& canvas) override;
   void OnLeftDown(int x, int y) override;
   void OnCommand(int id) override;  // its own "Save New Data and Exit", then the table
+  // A number typed on the keyboard (one or two digits, ended by a pause, Space or Enter)
+  // toggles as a click on its cell; Backspace deselects the number chosen last.
+  bool OnKey(const KeyPress& key) override;
+  void OnTimer() override;  // the pause after a typed digit
 
   const Draw& Selection() const { return EntrySelection; }
   bool Invalid() const { return EntryInvalid != 0; }
@@ -57,6 +62,9 @@ class DataEntryWindow : public MainWindow {
   // Applies the click at (MouseX, MouseY) and draws the slots, the marks and the validity line.
   void UpdateEntry(Canvas& canvas);
   void SaveAndExit();
+  void ClickCell(int n);  // as a left click on the cell of number n
+  void EndTypedNumber();
+  void NoteToggle(int n, int removed);
   void ShowNotSaved(const std::string& reason);
 
   int entryRow_;  // the year-table row being edited, fixed while the window is open
@@ -64,6 +72,11 @@ class DataEntryWindow : public MainWindow {
   int EntryInvalid = 1;
   int MouseX = 0;
   int MouseY = 0;
+  int typed_ = 0;        // the digits typed so far, as a number
+  int typedDigits_ = 0;  // 0, or 1 while a second digit may follow
+  // The numbers chosen in this window, in the order chosen; deselected ones leave it.
+  std::array<int, 5> chosen_{};
+  int chosenCount_ = 0;
 };
 
 std::unique_ptr<MainWindow> MakeDataEntryWindow(App& app, MainWindow& parent);

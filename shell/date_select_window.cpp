@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cassert>
+#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "history/calendar.h"
 #include "history/draw_history.h"
+#include "platform/desktop.h"
 #include "resources/menus.h"
 #include "shell/analysis_window.h"
 #include "shell/app.h"
@@ -24,6 +28,21 @@ constexpr int kStepBack = 1021, kStepAhead = 1022, kEightBack = 1023, kEightAhea
 constexpr int kFirstDraw = 1025, kLastDraw = 1026;
 constexpr int kEightDraws = 8;
 constexpr std::array<int, 4> kJumpSizes{100, 200, 500, 1000};  // items 301..304 and 401..404
+constexpr int kDaysInWeek = 7;
+
+// The calendar grid's cells between its lines: 40 pixels wide from x = 20, 36 high from the
+// first week row at y = 86.
+constexpr int kGridLeft = 20, kCellWidth = 40;
+constexpr int kWeeksTop = 86, kCellHeight = 36;
+
+// The calendar cell (row, column, both 1-based) under client pixel (x, y), or none.
+std::optional<std::pair<int, int>> CalendarCellAt(int x, int y) {
+  if (x < kGridLeft || y < kWeeksTop) return std::nullopt;
+  const int c = (x - kGridLeft) / kCellWidth + 1;
+  const int r = (y - kWeeksTop) / kCellHeight + 1;
+  if (c > kCalendarColumns || r > kCalendarRows) return std::nullopt;
+  return std::pair{r, c};
+}
 
 struct DateSelectLayout {
   DateSelectKind kind;
@@ -198,7 +217,98 @@ class DateSelectWindow : public MainWindow {
     DrawPage(canvas);
   }
 
+  // A click on a day of the calendar that holds a draw selects it, as the buttons would.
+  void OnLeftDown(int x, int y) override {
+    SharedSelection& selection = app().selection();
+    if (selection.ViewState > kLastLaunchedViewState) return;
+    const std::optional<std::pair<int, int>> cell = CalendarCellAt(x, y);
+    if (!cell) return;
+    const CalendarPage page = ComputeCalendarPage(app().history(), selection.SelectedDraw, {});
+    const int day = page.cells[cell->first - 1][cell->second - 1];
+    if (day == 0) return;
+    const std::optional<int> k = DrawOnDay(DayNumber(page.year, page.month, day));
+    if (!k) return;
+    Select(*k);
+  }
+
+  // Left and Right step one draw, as "1 Draw Back" and "1 Draw Ahead"; Up and Down one week.
+  bool OnKey(const KeyPress& key) override {
+    if (app().selection().ViewState > kLastLaunchedViewState) return MainWindow::OnKey(key);
+    switch (key.key) {
+      case Key::Left:
+        DateSelection(kStepBack);
+        return true;
+      case Key::Right:
+        DateSelection(kStepAhead);
+        return true;
+      case Key::Up:
+      case Key::Down:
+        StepWeek(key.key == Key::Up ? -1 : 1);
+        return true;
+      default:
+        return MainWindow::OnKey(key);
+    }
+  }
+
  private:
+  // The draws this window can select: every entered one, or in the data-entry window the last
+  // 260 and the next.
+  std::pair<int, int> Range() const {
+    const int drawCount = app().DrawCount();
+    if (kind_ == DateSelectKind::DataEntry) return {drawCount - kRingSize, drawCount};
+    return {0, drawCount - 1};
+  }
+
+  std::optional<int> DrawOnDay(int dayNumber) const {
+    const auto [first, last] = Range();
+    const int k = FirstDrawFrom(dayNumber);
+    if (k < first || k > last || DrawDay(app().history(), k) != dayNumber) return std::nullopt;
+    return k;
+  }
+
+  // The first draw index of the range whose day is `dayNumber` or later; one past the range
+  // when none is. Draw days strictly increase with the index.
+  int FirstDrawFrom(int dayNumber) const {
+    auto [low, high] = Range();
+    ++high;
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (DrawDay(app().history(), middle) < dayNumber) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  // A week back: the last draw on or before the day a week earlier; ahead: the first draw on or
+  // after the day a week later; at the ends of the range, its first or last draw.
+  void StepWeek(int direction) {
+    const auto [first, last] = Range();
+    const int today = DrawDay(app().history(), app().selection().SelectedDraw);
+    int k = 0;
+    if (direction < 0) {
+      const int target = today - kDaysInWeek;
+      k = FirstDrawFrom(target);
+      if (k > last || DrawDay(app().history(), k) != target) --k;
+      k = std::max(k, first);
+    } else {
+      k = std::min(FirstDrawFrom(today + kDaysInWeek), last);
+    }
+    Select(k);
+  }
+
+  // Selects draw k of the range and redraws the calendar, as the navigation buttons do.
+  void Select(int k) {
+    SharedSelection& selection = app().selection();
+    selection.SelectedDraw = static_cast<std::int16_t>(k);
+    if (kind_ == DateSelectKind::DataEntry) {
+      selection.EntryRow = static_cast<std::int16_t>(k - app().DrawCount() + kYearRows);
+    }
+    app().desktop().SendCommand(command::RedrawCalendar);
+  }
+
   // Computes the page of the current selection, leaves its date texts for the follow-on
   // window, and draws it.
   void DrawPage(Canvas& canvas) {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <string_view>
 
+#include "platform/desktop.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
 #include "shell/analysis_window.h"
@@ -238,5 +239,19 @@ void MainWindow::RunRedrawCalendar(int) { RedrawCalendar(); }
 void MainWindow::RunRedrawPatterns(int) { RedrawPatterns(); }
 void MainWindow::RunRedrawSkipTable(int) { RedrawSkipTable(); }
 void MainWindow::RunEntryUpdate(int) { EntryUpdate(); }
+
+bool MainWindow::OnKey(const KeyPress& key) {
+  if (key.key != Key::Escape || isMain_) return false;
+  // A follow-on window's exit is 1017, every other analysis window's 1013.
+  for (const int exit : {command::FollowOnExit, command::AnalysisExit}) {
+    for (const Window::Button& button : Buttons()) {
+      if (button.id == exit) {
+        OnCommand(exit);
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace lumora

@@ -58,6 +58,8 @@ class MainWindow : public Window {
   void OnCommand(int id) override;  // the command table
   void Paint(Canvas& canvas) override;
   void OnCloseRequest() override;
+  // Escape in an analysis window does what its "Exit" button does; the main window has none.
+  bool OnKey(const KeyPress& key) override;
   // A results file dropped on the main window: offered for import while ViewState is 0.
   void OnDropFile(const std::string& path) override;
 

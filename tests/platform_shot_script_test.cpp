@@ -292,9 +292,9 @@ TEST(ShotParseTest, EveryCommandParses) {
   };
   const Case cases[] = {
       {"button 1000", 0}, {"menu 601", 1},      {"click 10 20", 2},     {"clientclick -1 5", 3},
-      {"key Tab", 4},     {"close", 5},         {"shot out.png", 6},    {"pixel 3 4", 7},
-      {"state", 8},       {"  button\t7  ", 0}, {"state # the end", 8}, {"key shift+tab\r", 4},
-      {"drop results.csv", 9},
+      {"key Tab", 4},     {"wait 1000", 5},     {"close", 6},           {"shot out.png", 7},
+      {"pixel 3 4", 8},   {"state", 9},         {"  button\t7  ", 0},   {"state # the end", 9},
+      {"key shift+tab\r", 4}, {"drop results.csv", 10},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseShotLine(c.line);
@@ -325,7 +325,7 @@ TEST(ShotParseTest, MalformedLinesAreRefused) {
                            "button 12x",  "menu",      "click 1",
                            "click 1 2 3", "click a b", "clientclick 1.5 2",
                            "pixel 1",     "key",       "key Tab Enter",
-                           "key F11",     "key 7",     "key ab",
+                           "key F11",     "key 77",    "key ab",
                            "shot",        "close now", "state all",
                            "drop",        "drop   ",   "drop # no file",
                            "Button 1000", "jump 1 2",  "button 99999999999"}) {
@@ -348,6 +348,8 @@ TEST(ShotParseTest, KeyNames) {
       {"Right", Key::Right, 0, false},   {"Up", Key::Up, 0, false},
       {"Down", Key::Down, 0, false},     {"enter", Key::Enter, 0, false},
       {"q", Key::Letter, 'q', false},    {"Q", Key::Letter, 'q', false},
+      {"7", Key::Digit, '7', false},     {"0", Key::Digit, '0', false},
+      {"Backspace", Key::Backspace, 0, false},
   };
   for (const Case& c : cases) {
     const std::optional<KeyPress> key = ParseKeyName(c.name);
@@ -355,6 +357,16 @@ TEST(ShotParseTest, KeyNames) {
     EXPECT_EQ(key->key, c.key) << c.name;
     EXPECT_EQ(key->letter, c.letter) << c.name;
     EXPECT_EQ(key->shift, c.shift) << c.name;
+  }
+}
+
+TEST(ShotParseTest, WaitTakesMilliseconds) {
+  const auto parsed = ParseShotLine("wait 1000");
+  ASSERT_TRUE(parsed.ok());
+  ASSERT_TRUE(parsed->has_value());
+  EXPECT_EQ(std::get<shot::Wait>(**parsed).milliseconds, 1000);
+  for (const char* bad : {"wait", "wait -5", "wait 1 2", "wait soon"}) {
+    EXPECT_FALSE(ParseShotLine(bad).ok()) << bad;
   }
 }
 
@@ -609,8 +621,8 @@ TEST_F(ShotScriptTest, BadLinesAreQuotedWithoutControlCharactersAndCutShort) {
   EXPECT_EQ(escapes.exitCode, kShotExitScriptError);
   EXPECT_EQ(escapes.err,
             "lumora-shot: line 1: jump?[2J?]0;title? 3: unknown command \"jump?[2J?]0;title?\"; "
-            "commands are button, menu, click, clientclick, key, close, drop, shot, pixel, "
-            "state\n");
+            "commands are button, menu, click, clientclick, key, wait, close, drop, shot, "
+            "pixel, state\n");
 
   const ScriptRun huge = Run("key " + std::string(1 << 20, 'K') + "\n");
   EXPECT_EQ(huge.exitCode, kShotExitScriptError);

@@ -4,8 +4,10 @@
 #include <iostream>
 #include <variant>
 
+#include "platform/bitmap.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/window_settings.h"
 #include "shell/program.h"
 #include "tools/tool_main.h"
 
@@ -32,7 +34,11 @@ int RunLumora(int argc, char** argv) {
   auto started = Program::Start({DefaultDataDir(), SystemTimeOfDay});
   if (auto* error = std::get_if<StartError>(&started)) {
     // A second start while the program runs ends silently: the user already has it open.
-    if (error->failure == StartFailure::DataInUse) return tool::kExitOk;
+    // It is brought to the front instead.
+    if (error->failure == StartFailure::DataInUse) {
+      [[maybe_unused]] const Status asked = AskToRaise(DefaultDataDir());
+      return tool::kExitOk;
+    }
     std::cerr << kToolName << ": " << tool::ShownMessage(error->message) << '\n';
     return tool::kExitFailure;
   }
@@ -40,7 +46,14 @@ int RunLumora(int argc, char** argv) {
   if (const std::string notice = program.StartNotice(); !notice.empty()) {
     std::cerr << kToolName << ": " << notice << '\n';
   }
-  return RunSdl(program.desktop(), kToolName);
+  // Without the socket the program runs on; a second start then only ends.
+  Result<RaiseListener> raise = RaiseListener::Listen(DefaultDataDir());
+  SdlOptions window;
+  window.appName = kToolName;
+  window.raise = raise ? &*raise : nullptr;
+  window.icon = &ResourceBitmap("LU").pixels;
+  window.settingsFile = DefaultSettingsFile();
+  return RunSdl(program.desktop(), window, std::cerr);
 }
 
 }  // namespace

@@ -166,6 +166,11 @@ Status HeadlessDriver::ChooseMenu(int id) {
   return Status::Ok();
 }
 
+void HeadlessDriver::Wait(int milliseconds) {
+  desktop_->AdvanceTime(milliseconds);
+  desktop_->Update();
+}
+
 void HeadlessDriver::Close() {
   desktop_->CloseRequest();
   desktop_->Update();

@@ -45,6 +45,8 @@ class HeadlessDriver {
   // A left click at client pixel (x, y) of the active window.
   Status ClientClick(int x, int y);
   void Key(const KeyPress& key);
+  // Lets `milliseconds` pass: the timers due in that time fire.
+  void Wait(int milliseconds);
   // Clicks the centre of push button `id` of the topmost dialog or window that has one.
   Status PressButton(int id);
   // Chooses item `id` from the active window's menu bar; a grayed item does nothing.

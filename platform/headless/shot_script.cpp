@@ -97,7 +97,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
     std::string_view name;
     KeyPress key;
   };
-  static const std::array<Named, 13> kNames{{
+  static const std::array<Named, 14> kNames{{
       {"Tab", {Key::Tab, 0, false}},
       {"Shift+Tab", {Key::Tab, 0, true}},
       {"Enter", {Key::Enter, 0, false}},
@@ -110,6 +110,7 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
       {"Up", {Key::Up, 0, false}},
       {"Down", {Key::Down, 0, false}},
       {"Esc", {Key::Escape, 0, false}},
+      {"Backspace", {Key::Backspace, 0, false}},
       {"Ctrl+C", {Key::Copy, 0, false}},
   }};
   for (const Named& named : kNames) {
@@ -118,6 +119,9 @@ std::optional<KeyPress> ParseKeyName(std::string_view name) {
   if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
     return KeyPress{Key::Letter,
                     static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), false};
+  }
+  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) {
+    return KeyPress{Key::Digit, name[0], false};
   }
   return std::nullopt;
 }
@@ -163,9 +167,14 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (!key) {
       return Error{"unknown key " + Quoted(words[1]) +
                    "; keys are Tab, Shift+Tab, Enter, Space, Escape, F10, Alt, Left, Right, "
-                   "Up, Down, Ctrl+C and single letters"};
+                   "Up, Down, Backspace, Ctrl+C, single letters and single digits"};
     }
     return Command(shot::KeyCommand{*key});
+  }
+  if (command == "wait") {
+    const std::optional<int> ms = OneId(words);
+    if (!ms || *ms < 0) return Usage(command, "a number of milliseconds");
+    return Command(shot::Wait{*ms});
   }
   if (command == "shot" || command == "drop") {
     // The file name is the rest of the line, so it may hold blanks.
@@ -179,9 +188,9 @@ Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line) {
     if (command == "close") return Command(shot::Close{});
     return Command(shot::State{});
   }
-  return Error{
-      "unknown command " + Quoted(command) +
-      "; commands are button, menu, click, clientclick, key, close, drop, shot, pixel, state"};
+  return Error{"unknown command " + Quoted(command) +
+               "; commands are button, menu, click, clientclick, key, wait, close, drop, shot, "
+               "pixel, state"};
 }
 
 namespace {
@@ -221,6 +230,10 @@ Outcome Run(const ShotCommand& command, HeadlessDriver& driver, std::ostream& ou
     }
     Outcome operator()(const shot::KeyCommand& c) const {
       driver.Key(c.key);
+      return {};
+    }
+    Outcome operator()(const shot::Wait& c) const {
+      driver.Wait(c.milliseconds);
       return {};
     }
     Outcome operator()(const shot::Close&) const {

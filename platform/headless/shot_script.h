@@ -40,6 +40,10 @@ struct ClientClick {
 struct KeyCommand {
   KeyPress key;
 };
+// Time passes without input: a typed number ends after its pause.
+struct Wait {
+  int milliseconds;
+};
 struct Close {};
 struct Shot {
   std::string file;
@@ -55,13 +59,13 @@ struct Drop {
 
 using ShotCommand =
     std::variant<shot::Button, shot::Menu, shot::Click, shot::ClientClick, shot::KeyCommand,
-                 shot::Close, shot::Shot, shot::Pixel, shot::State, shot::Drop>;
+                 shot::Wait, shot::Close, shot::Shot, shot::Pixel, shot::State, shot::Drop>;
 
 // One script line: nullopt for a blank or comment line, an error saying what is wrong.
 Result<std::optional<ShotCommand>> ParseShotLine(std::string_view line);
 
-// `Tab`, `Shift+Tab`, `Enter`, `Space`, `Escape`, `F10`, `Alt`, `Left`, `Right`, `Up`, `Down`
-// or a single letter.
+// `Tab`, `Shift+Tab`, `Enter`, `Space`, `Escape`, `F10`, `Alt`, `Left`, `Right`, `Up`, `Down`,
+// `Backspace`, a single letter or a single digit.
 std::optional<KeyPress> ParseKeyName(std::string_view name);
 
 // `HH:MM:SS.CC`, as lumora-shot's --clock takes it.

@@ -12,12 +12,14 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "platform/sdl/sdl_hints.h"
 
 namespace lumora {
 
 namespace {
 
 constexpr std::string_view kNoDesktop = "Lumora needs a graphical desktop: ";
+constexpr const char* kAppName = "lumora";
 
 // SDL's drivers that run without showing anything; SDL falls back on them when nothing else
 // starts.
@@ -67,6 +69,7 @@ std::string WhatIsMissing() {
 
 Status CheckDisplay() {
   if (Variable("SDL_VIDEODRIVER")) return Status::Ok();
+  SetSdlHints(kAppName);  // some are read only when a driver starts
   bool found = false;
   for (int i = 0; !found && i < SDL_GetNumVideoDrivers(); ++i) {
     if (const char* name = SDL_GetVideoDriver(i)) found = DriverStarts(name);
