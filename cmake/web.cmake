@@ -96,6 +96,8 @@ lumora_web_layer(lumora_history DIRS history DEPS lumora_base lumora_resources S
 # shots with the web backend's own PNG writer.
 lumora_web_layer(lumora_platform DIRS platform platform/headless platform/web
   EXCLUDE platform/font_render.cpp platform/png_writer.cpp
+          # The desktop window's own: its settings file and the second start's link.
+          platform/window_settings.cpp platform/raise_link.cpp
   DEPS lumora_base lumora_resources)
 target_sources(lumora_platform PRIVATE ${LUMORA_BAKED_GLYPHS})
 lumora_web_layer(lumora_analyses DIRS analyses DEPS lumora_history lumora_platform)
@@ -122,7 +124,7 @@ target_link_options(lumora-web PRIVATE
   "SHELL:-s ASYNCIFY_IMPORTS=['fd_sync']"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_lumora_web_start','_lumora_web_shot','_lumora_web_drop','_lumora_web_export','_lumora_web_mouse','_lumora_web_key','_lumora_web_present']")
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_lumora_web_start','_lumora_web_shot','_lumora_web_drop','_lumora_web_export','_lumora_web_mouse','_lumora_web_key','_lumora_web_present','_lumora_web_resize','_lumora_web_button']")
 
 add_custom_command(TARGET lumora-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html

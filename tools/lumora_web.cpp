@@ -99,6 +99,16 @@ char* lumora_web_export() {
   return ForPage(csv ? *csv : std::string());
 }
 
+// Where button `id` is on the screen, as "left top right bottom", or "" when no window shows
+// it: for the page's tests of clicks on a scaled canvas.
+char* lumora_web_button(const char* id) {
+  if (!program) return ForPage("");
+  const std::optional<Rect> button = program->desktop().ButtonOnScreen(std::atoi(id));
+  if (!button) return ForPage("");
+  return ForPage(std::to_string(button->left) + ' ' + std::to_string(button->top) + ' ' +
+                 std::to_string(button->right) + ' ' + std::to_string(button->bottom));
+}
+
 }  // extern "C"
 
 int main() {

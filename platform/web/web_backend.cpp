@@ -1,5 +1,6 @@
-// The canvas side of the browser backend: input from web_backend.js mapped to framebuffer
-// pixels and keys, and a frame that puts only the changed rectangle of the screen.
+// The canvas side of the browser backend: input from web_backend.js mapped back to framebuffer
+// pixels and keys, and a frame that puts only the canvas pixels showing what changed, scaled to
+// the page as the desktop window scales to its size.
 #include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -12,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/picture_scaler.h"
+#include "platform/screen_scale.h"
+
 namespace lumora {
 
 extern "C" {
@@ -19,6 +23,7 @@ extern "C" {
 void lumora_web_listen();
 void lumora_web_request_frame();
 void lumora_web_put_image(const std::uint8_t* rgba, int x, int y, int width, int height);
+void lumora_web_size_canvas(int width, int height);
 }
 
 namespace {
@@ -51,14 +56,6 @@ std::optional<KeyPress> KeyPressOf(std::string_view key, bool shift, bool chord)
     if (c >= 'A' && c <= 'Z') return KeyPress{Key::Letter, static_cast<char>(c - 'A' + 'a'), true};
   }
   return std::nullopt;
-}
-
-// A point on the canvas, in CSS pixels from its top left, to the framebuffer pixel shown there.
-Point ToFramebuffer(double x, double y, double cssWidth, double cssHeight) {
-  if (cssWidth <= 0 || cssHeight <= 0) return {0, 0};
-  const int fx = static_cast<int>(x * kScreenWidth / cssWidth);
-  const int fy = static_cast<int>(y * kScreenHeight / cssHeight);
-  return {std::clamp(fx, 0, kScreenWidth - 1), std::clamp(fy, 0, kScreenHeight - 1)};
 }
 
 // The smallest rectangle holding every pixel in which the two screens differ; empty if none.
@@ -98,27 +95,62 @@ class WebSession {
   Desktop& desktop() { return desktop_; }
   bool& altAlone() { return altAlone_; }
 
-  // The frame web_backend.js asked for: only the rectangle that changed since the last one.
+  // The page's room for the canvas, in device pixels: the canvas becomes the largest 4:3
+  // picture that fits it, drawn as the desktop window draws (whole scales pixel for pixel, sharp
+  // between them), and is put whole at the next frame.
+  void Resize(screen_scale::Size room) {
+    const Rect fit = screen_scale::PictureIn(room);
+    const screen_scale::Size size{std::max(fit.Width(), 1), std::max(fit.Height(), 1)};
+    if (size == canvas_) return;
+    canvas_ = size;
+    scaler_.Resize(size);
+    pixels_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+    lumora_web_size_canvas(size.width, size.height);  // which clears the canvas
+    whole_ = true;
+    RequestFrame();
+  }
+
+  // A canvas pixel (from its top left, in the canvas's own pixels) to the screen pixel it shows.
+  Point ToScreen(int x, int y) const { return screen_scale::ToScreen(scaler_.Picture(), x, y); }
+
+  // The frame web_backend.js asked for: only the canvas rectangle that shows what changed since
+  // the last one.
   void Present() {
+    if (canvas_.width == 0) return;
     const Surface& screen = desktop_.Screen();
-    const Rect changed = ChangedArea(screen, shown_);
-    if (changed.Width() <= 0) return;
-    rgba_.resize(static_cast<std::size_t>(changed.Width()) * changed.Height());
-    std::size_t at = 0;
-    for (int y = changed.top; y < changed.bottom; ++y) {
-      const std::uint32_t* row = screen.Row(y);
-      for (int x = changed.left; x < changed.right; ++x) rgba_[at++] = RgbaOf(row[x]);
+    const PixelTarget target{pixels_.data(), canvas_.width, canvas_.height, canvas_.width};
+    Rect changed, window;
+    if (whole_) {
+      changed = screen.Bounds();
+      scaler_.DrawAll(screen, target);
+      window = {0, 0, canvas_.width, canvas_.height};
+      whole_ = false;
+    } else {
+      changed = ChangedArea(screen, shown_);
+      if (changed.Width() <= 0) return;
+      window = scaler_.Draw(screen, changed, target);
     }
-    lumora_web_put_image(reinterpret_cast<const std::uint8_t*>(rgba_.data()), changed.left,
-                         changed.top, changed.Width(), changed.Height());
     shown_.Blit(screen, changed, changed.left, changed.top);
+    if (window.Empty()) return;
+    rgba_.resize(static_cast<std::size_t>(window.Width()) * window.Height());
+    std::size_t at = 0;
+    for (int y = window.top; y < window.bottom; ++y) {
+      const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width;
+      for (int x = window.left; x < window.right; ++x) rgba_[at++] = RgbaOf(row[x]);
+    }
+    lumora_web_put_image(reinterpret_cast<const std::uint8_t*>(rgba_.data()), window.left,
+                         window.top, window.Width(), window.Height());
   }
 
  private:
   Desktop& desktop_;
-  // Starts black, as the canvas does, so the first frame puts the whole screen.
+  // The screen as the canvas shows it, to find what changed.
   Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
-  std::vector<std::uint32_t> rgba_;  // the changed rectangle as ImageData's bytes
+  screen_scale::Size canvas_{};  // none until the page gave its room
+  PictureScaler scaler_;
+  std::vector<std::uint32_t> pixels_;  // the canvas's pixels, as the scaler draws them
+  bool whole_ = true;                  // the canvas was cleared: put all of it
+  std::vector<std::uint32_t> rgba_;    // the changed rectangle as ImageData's bytes
   bool altAlone_ = false;
 };
 
@@ -159,11 +191,11 @@ void StopWeb() {
 // input: 0 move, 1 press, 2 release.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double cssWidth,
-                                           double cssHeight) {
+// (x, y) is in the canvas's own pixels from its top left.
+EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, int x, int y) {
   using namespace lumora;
   if (session == nullptr) return;
-  const Point p = ToFramebuffer(x, y, cssWidth, cssHeight);
+  const Point p = session->ToScreen(x, y);
   Desktop& desktop = session->desktop();
   if (kind != 0) session->altAlone() = false;
   switch (kind) {
@@ -180,6 +212,11 @@ EMSCRIPTEN_KEEPALIVE void lumora_web_mouse(int kind, double x, double y, double 
   }
   session->Changed();
   AfterInput();
+}
+
+// The page's room for the canvas changed (device pixels).
+EMSCRIPTEN_KEEPALIVE void lumora_web_resize(int width, int height) {
+  if (lumora::session != nullptr) lumora::session->Resize({width, height});
 }
 
 EMSCRIPTEN_KEEPALIVE void lumora_web_present() {

@@ -39,23 +39,25 @@ mergeInto(LibraryManager.library, {
         });
       });
     },
-    // The scale of the canvas on the page: a whole number of device pixels per framebuffer
-    // pixel when the page has room for it, so every pixel stays sharp; smaller only below 1.
+    // The page's room for the canvas, in device pixels, given to the program, which sizes the
+    // canvas to the picture that fits it (lumora_web_size_canvas), as the desktop window does.
     fit: function() {
       var canvas = LumoraWeb.canvas;
       var dpr = window.devicePixelRatio || 1;
-      var room = canvas.parentElement.clientWidth;
+      var main = canvas.parentElement, style = getComputedStyle(main);
+      var width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
       var height = window.innerHeight - canvas.getBoundingClientRect().top - 64;
-      var fits = Math.min(room / 640, Math.max(height, 240) / 480);
-      var devicePixels = Math.floor(fits * dpr);
-      var scale = devicePixels >= 1 ? devicePixels / dpr : fits;
-      canvas.style.width = (640 * scale) + 'px';
-      canvas.style.height = (480 * scale) + 'px';
+      var room = [Math.floor(width * dpr), Math.floor(Math.max(height, 240) * dpr)];
+      LumoraWeb.enter(function() { _lumora_web_resize(room[0], room[1]); });
     },
     mouse: function(kind, clientX, clientY) {
-      var r = LumoraWeb.canvas.getBoundingClientRect();
-      var x = clientX - r.left, y = clientY - r.top;
-      LumoraWeb.enter(function() { _lumora_web_mouse(kind, x, y, r.width, r.height); });
+      var canvas = LumoraWeb.canvas;
+      var r = canvas.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0) return;
+      // In the canvas's own pixels, which the program maps back to the screen.
+      var x = Math.floor((clientX - r.left) * canvas.width / r.width);
+      var y = Math.floor((clientY - r.top) * canvas.height / r.height);
+      LumoraWeb.enter(function() { _lumora_web_mouse(kind, x, y); });
     },
     // The keys of the desktop window; the page keeps them from the browser. (A function: the
     // library's members are copied as data, which a RegExp does not survive.)
@@ -148,8 +150,12 @@ mergeInto(LibraryManager.library, {
 
   lumora_web_listen__deps: ['$LumoraWeb'],
   lumora_web_listen: function() {
-    // Once a page: the program started again after an import finds its listeners in place.
-    if (LumoraWeb.canvas) return;
+    // Once a page: the program started again after an import finds its listeners in place,
+    // and is told the room for its canvas as the first was.
+    if (LumoraWeb.canvas) {
+      LumoraWeb.fit();
+      return;
+    }
     var canvas = document.getElementById('screen');
     LumoraWeb.canvas = canvas;
     LumoraWeb.context = canvas.getContext('2d', { alpha: false });
@@ -187,6 +193,15 @@ mergeInto(LibraryManager.library, {
 
   lumora_web_request_frame__deps: ['$LumoraWeb'],
   lumora_web_request_frame: function() { LumoraWeb.requestFrame(); },
+
+  lumora_web_size_canvas__deps: ['$LumoraWeb'],
+  lumora_web_size_canvas: function(width, height) {
+    var canvas = LumoraWeb.canvas, dpr = window.devicePixelRatio || 1;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = (width / dpr) + 'px';
+    canvas.style.height = (height / dpr) + 'px';
+  },
 
   lumora_web_put_image__deps: ['$LumoraWeb'],
   lumora_web_put_image: function(rgba, x, y, width, height) {

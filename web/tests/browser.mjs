@@ -54,8 +54,10 @@ export async function startChromium() {
 }
 
 // Opens the site in `context` and waits for the program's first frame (or the page's refusal).
-export async function openLumora(context, url) {
+// `viewport` (puppeteer's) sets the page's size and devicePixelRatio first.
+export async function openLumora(context, url, viewport = null) {
   const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -95,6 +97,24 @@ export async function canvasPixels(page) {
     return btoa(text);
   });
   return Buffer.from(rgba, 'base64');
+}
+
+// The canvas in its own pixels: { width, height, pixels } with pixels as RGB bytes.
+export async function canvasImage(page) {
+  const { width, height, rgb } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const chunks = [];
+    for (let i = 0; i < data.length; i += 4 * 4096) {
+      let text = '';
+      for (let j = i; j < Math.min(data.length, i + 4 * 4096); j += 4) {
+        text += String.fromCharCode(data[j], data[j + 1], data[j + 2]);
+      }
+      chunks.push(text);
+    }
+    return { width: canvas.width, height: canvas.height, rgb: btoa(chunks.join('')) };
+  });
+  return { width, height, pixels: Buffer.from(rgb, 'base64') };
 }
 
 export async function storageSettled(page) {

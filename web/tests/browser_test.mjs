@@ -11,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { decodePng } from './png.mjs';
 import { serveSite, startChromium, openLumora, runShot, state, frameShown, canvasPixels,
-  storageSettled } from './browser.mjs';
+  canvasImage, storageSettled } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -19,6 +19,7 @@ const nativeBuild = path.resolve(process.argv[2] || 'build');
 const siteDir = path.resolve(process.argv[3] || 'build-web/site');
 const kGalleryClock = '12:34:56.78';
 const kBuiltInDrawCount = 1053;
+const kPagePadding = 8;  // index.html's padding around the canvas's room
 
 let site, chromium;
 before(async () => {
@@ -76,7 +77,9 @@ test('every gallery window is drawn in the page exactly as lumora-shot draws it'
       { input: nativeScript + '\n' });
 
     const context = await chromium.browser.createBrowserContext();
-    const page = await openLumora(context, site.url + '?clock=' + kGalleryClock);
+    // A page whose room is the screen's own size: the canvas shows it pixel for pixel.
+    const page = await openLumora(context, site.url + '?clock=' + kGalleryClock,
+      { width: 640 + 2 * kPagePadding, height: 1000, deviceScaleFactor: 1 });
     await page.evaluate(() => Module.FS.mkdir('/shots'));
     for (const chunk of chunks) {
       const { code, output } = await runShot(page, chunk.lines.join('\n').replaceAll('$out', '/shots') + '\n');
@@ -99,6 +102,124 @@ test('every gallery window is drawn in the page exactly as lumora-shot draws it'
     rmSync(nativeDir, { recursive: true, force: true });
   }
 });
+
+// The page at a scale: the canvas becomes the largest 4:3 picture that fits the page's room in
+// device pixels, drawn as the desktop window draws it, and a click on any canvas pixel that shows
+// a launch button's corner opens that button's window (the pixel beside it does not).
+const kLaunchButtons = [1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009];
+const kExitProgram = 1010;
+const kAnalysisExit = 1013;
+const kScaledPages = [
+  // 960 x 720 CSS px at ratio 1: the sharp scale 1.5. Of every three canvas columns (rows) the
+  // first and last show one screen pixel each and the middle one blends the two.
+  { name: 'sharp 1.5 at devicePixelRatio 1', room: [960, 720], ratio: 1, canvas: [960, 720] },
+  // 640 x 480 CSS px at ratio 2: the whole scale 2 in device pixels, pixel for pixel.
+  { name: 'whole 2 at devicePixelRatio 2', room: [640, 480], ratio: 2, canvas: [1280, 960] },
+];
+
+// The canvas pixels [first, end) that show screen pixel p of `count` along a canvas `length`.
+function canvasSpan(p, length, count) {
+  return [Math.ceil(p * length / count), Math.ceil((p + 1) * length / count)];
+}
+
+for (const scaled of kScaledPages) {
+  test(`the canvas fits the page at a desktop scale: ${scaled.name}`, async () => {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await openLumora(context, site.url + '?clock=' + kGalleryClock, {
+      width: scaled.room[0] + 2 * kPagePadding, height: scaled.room[1] + 200,
+      deviceScaleFactor: scaled.ratio,
+    });
+    await frameShown(page);
+    const [width, height] = scaled.canvas;
+    const shown = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
+    });
+    assert.deepEqual(shown, { width, height, cssWidth: width / scaled.ratio,
+      cssHeight: height / scaled.ratio });
+
+    // The canvas against the screen as lumora-shot draws it.
+    await page.evaluate(() => Module.FS.mkdir('/shots'));
+    const { code, output } = await runShot(page, 'shot /shots/main.png\n');
+    assert.equal(code, 0, output);
+    const screen = pixelsOf(Buffer.from(await page.evaluate(() => {
+      const bytes = Module.FS.readFile('/shots/main.png');
+      let text = '';
+      for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      return btoa(text);
+    }), 'base64'));
+    const canvas = await canvasImage(page);
+    const at = (pixels, w, x, y, c) => pixels[(y * w + x) * 3 + c];
+    let blended = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const sx = Math.floor(x * 640 / width), sy = Math.floor(y * 480 / height);
+        const whole = width % 640 === 0;
+        if (whole || (x % 3 !== 1 && y % 3 !== 1)) {
+          for (let c = 0; c < 3; ++c) {
+            if (at(canvas.pixels, width, x, y, c) !== at(screen, 640, sx, sy, c)) {
+              assert.fail(`canvas pixel (${x}, ${y}) is not screen pixel (${sx}, ${sy})`);
+            }
+          }
+        } else if (y % 3 !== 1) {
+          // Between screen pixels sx and sx + 1: each channel lies between theirs.
+          let differs = false;
+          for (let c = 0; c < 3; ++c) {
+            const v = at(canvas.pixels, width, x, y, c);
+            const a = at(screen, 640, sx, sy, c), b = at(screen, 640, sx + 1, sy, c);
+            if (v < Math.min(a, b) || v > Math.max(a, b)) {
+              assert.fail(`canvas pixel (${x}, ${y}) is not between its screen pixels`);
+            }
+            if (v !== a && v !== b) differs = true;
+          }
+          if (differs) ++blended;
+        }
+      }
+    }
+    if (width % 640 !== 0) assert.ok(blended > 1000, `sharp scale blends edges (${blended})`);
+
+    // Clicks on the canvas pixels showing each corner of each launch button.
+    const click = async (cx, cy) => {
+      const point = await page.evaluate((x, y) => {
+        const c = document.getElementById('screen');
+        const r = c.getBoundingClientRect();
+        return { x: r.left + (x + 0.5) * r.width / c.width, y: r.top + (y + 0.5) * r.height / c.height };
+      }, cx, cy);
+      await page.mouse.click(point.x, point.y);
+      const view = (await state(page)).ViewState;
+      if (view !== 0) await runShot(page, `button ${kAnalysisExit}\n`);
+      return view;
+    };
+    const buttonRect = async (id) => (await page.evaluate(
+      (b) => Module.lumoraRun('lumora_web_button', [String(b)]), id)).split(' ').map(Number);
+    // A click beside a launch button may land on "Exit", which would end the program.
+    const exit = await buttonRect(kExitProgram);
+    const onExit = (cx, cy) => {
+      const sx = Math.floor(cx * 640 / width), sy = Math.floor(cy * 480 / height);
+      return sx >= exit[0] && sx < exit[2] && sy >= exit[1] && sy < exit[3];
+    };
+    for (const id of kLaunchButtons) {
+      const [left, top, right, bottom] = await buttonRect(id);
+      assert.ok(right > left && bottom > top, `button ${id} is on the screen`);
+      for (const [px, py] of [[left, top], [right - 1, top], [left, bottom - 1], [right - 1, bottom - 1]]) {
+        const [x0, x1] = canvasSpan(px, width, 640), [y0, y1] = canvasSpan(py, height, 480);
+        assert.ok(x1 > x0 && y1 > y0);
+        for (let cy = y0; cy < y1; ++cy) {
+          for (let cx = x0; cx < x1; ++cx) {
+            assert.equal(await click(cx, cy), id - 999, `button ${id}, canvas pixel (${cx}, ${cy})`);
+          }
+        }
+        const outsideX = px === left ? x0 - 1 : x1, outsideY = py === top ? y0 - 1 : y1;
+        if (onExit(outsideX, outsideY)) continue;
+        assert.notEqual(await click(outsideX, outsideY), id - 999,
+          `button ${id}: canvas pixel (${outsideX}, ${outsideY}) is beside it`);
+      }
+    }
+    assert.deepEqual(page.lumoraErrors, []);
+    await context.close();
+  });
+}
 
 // Waits for the program's dialog (lumora-shot's state) and returns it.
 async function waitForDialog(page) {
