@@ -22,7 +22,9 @@ extern "C" {
 // web_backend.js
 void lumora_web_listen();
 void lumora_web_request_frame();
-void lumora_web_put_image(const std::uint8_t* rgba, int x, int y, int width, int height);
+// Puts rectangle `area` of the canvas-sized RGBA pixels `rgba` on the canvas.
+void lumora_web_put_image(const std::uint8_t* rgba, int width, int height, int left, int top,
+                          int right, int bottom);
 void lumora_web_size_canvas(int width, int height);
 }
 
@@ -132,14 +134,14 @@ class WebSession {
     }
     shown_.Blit(screen, changed, changed.left, changed.top);
     if (window.Empty()) return;
-    rgba_.resize(static_cast<std::size_t>(window.Width()) * window.Height());
-    std::size_t at = 0;
+    // The scaler never reads the canvas's pixels, so the drawn rectangle becomes ImageData's
+    // bytes in place, and only that rectangle of the whole buffer is put.
     for (int y = window.top; y < window.bottom; ++y) {
-      const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width;
-      for (int x = window.left; x < window.right; ++x) rgba_[at++] = RgbaOf(row[x]);
+      std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * canvas_.width;
+      for (int x = window.left; x < window.right; ++x) row[x] = RgbaOf(row[x]);
     }
-    lumora_web_put_image(reinterpret_cast<const std::uint8_t*>(rgba_.data()), window.left,
-                         window.top, window.Width(), window.Height());
+    lumora_web_put_image(reinterpret_cast<const std::uint8_t*>(pixels_.data()), canvas_.width,
+                         canvas_.height, window.left, window.top, window.right, window.bottom);
   }
 
  private:
@@ -148,9 +150,9 @@ class WebSession {
   Surface shown_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
   screen_scale::Size canvas_{};  // none until the page gave its room
   PictureScaler scaler_;
-  std::vector<std::uint32_t> pixels_;  // the canvas's pixels, as the scaler draws them
-  bool whole_ = true;                  // the canvas was cleared: put all of it
-  std::vector<std::uint32_t> rgba_;    // the changed rectangle as ImageData's bytes
+  // The canvas's pixels: as the scaler draws them, then as ImageData's bytes once put.
+  std::vector<std::uint32_t> pixels_;
+  bool whole_ = true;  // the canvas was cleared: put all of it
   bool altAlone_ = false;
 };
 

@@ -204,9 +204,10 @@ mergeInto(LibraryManager.library, {
   },
 
   lumora_web_put_image__deps: ['$LumoraWeb'],
-  lumora_web_put_image: function(rgba, x, y, width, height) {
+  lumora_web_put_image: function(rgba, width, height, left, top, right, bottom) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    LumoraWeb.context.putImageData(new ImageData(pixels, width, height), x, y);
+    LumoraWeb.context.putImageData(new ImageData(pixels, width, height), 0, 0, left, top,
+                                   right - left, bottom - top);
     // For the page's tests and benchmarks: when the first frame was shown, and how many since.
     if (!window.lumoraFirstFrame) window.lumoraFirstFrame = performance.now();
     window.lumoraFrames = (window.lumoraFrames || 0) + 1;
