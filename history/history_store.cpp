@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -515,7 +516,10 @@ Status InTransaction(sqlite3* db, Body body) {
 
 // Creates the database under a temporary name and links it into place, so that a crash never
 // leaves a half-made history.sqlite3 and a history another process created first is kept.
-Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, const char* vfs) {
+// `placed` tells whether the file in place is the one made here.
+Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, const char* vfs,
+                         bool& placed) {
+  placed = false;
   const std::filesystem::path temp =
       file.string() + ".new." + std::to_string(static_cast<long>(::getpid()));
   const auto removeTemp = [&temp] {
@@ -543,10 +547,16 @@ Status CreateHistoryFile(const std::filesystem::path& file, const Game& game, co
     if (written.ok() && sqlite3_close(db->release()) != SQLITE_OK)
       written = Error{"closing failed"};
   }
-  if (written.ok() && ::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
-    // A file system without hard links: a plain rename, checked just before.
-    if (NameExists(file) || ::rename(temp.c_str(), file.c_str()) != 0) {
-      written = Error{std::strerror(errno)};
+  if (written.ok()) {
+    if (::link(temp.c_str(), file.c_str()) == 0) {
+      placed = true;
+    } else if (errno != EEXIST) {
+      // A file system without hard links: a plain rename, checked just before.
+      if (NameExists(file) || ::rename(temp.c_str(), file.c_str()) != 0) {
+        written = Error{std::strerror(errno)};
+      } else {
+        placed = true;
+      }
     }
   }
   removeTemp();
@@ -712,6 +722,7 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir) {
 Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
                                         const StoreOptions& options) {
   const std::filesystem::path file = HistoryFile(dataDir);
+  std::optional<StoredHistory> made;
   if (!NameExists(file)) {
     // A log without its database: SQLite would lay its pages over the new history.
     if (Status log = CheckForOrphanLog(file); !log) return Error{log.message()};
@@ -722,15 +733,22 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
                    error.message() + "."};
     }
     if (!options.readOnly) RemoveLeftoversOfCreations(file);
-    if (Status created = CreateHistoryFile(file, BuiltInGame(), options.vfs); !created) {
+    Game builtIn = BuiltInGame();
+    bool placed = false;
+    if (Status created = CreateHistoryFile(file, builtIn, options.vfs, placed); !created) {
       if (madeFolder) std::filesystem::remove(dataDir, error);  // only while it is empty
       return Error{created.message()};
     }
+    // The file made here holds the built-in history, written and committed in one
+    // transaction: reading it back would check nothing new. One another start made first is
+    // checked as any other.
+    if (placed) made = StoredHistory{std::move(builtIn), kSchemaVersion};
   } else if (!options.readOnly) {
     RemoveLeftoversOfCreations(file);
   }
   // A bad file is never written to: validation cannot write.
-  Result<StoredHistory> stored = ValidateFile(file, options.vfs);
+  Result<StoredHistory> stored =
+      made ? Result<StoredHistory>(std::move(*made)) : ValidateFile(file, options.vfs);
   if (!stored) return Error{stored.message()};
   if (options.readOnly) {
     // Opening reads nothing yet; a later Load reads what writers have saved since.

@@ -98,6 +98,14 @@ TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
   ASSERT_TRUE(game.ok()) << game.message();
   EXPECT_EQ(*game, BuiltInGame());
   EXPECT_EQ(game->draws.size(), 1053u);
+  // The first start gives the history it wrote without reading it back: the file holds it.
+  {
+    Result<HistoryStore> again = HistoryStore::Open(dir_, StoreOptions{.readOnly = true});
+    ASSERT_TRUE(again.ok()) << again.message();
+    Result<Game> stored = again->Load();
+    ASSERT_TRUE(stored.ok()) << stored.message();
+    EXPECT_EQ(*stored, *game);
+  }
   // Nothing is left of the creation but the database (and, while open, its log).
   for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
     EXPECT_TRUE(entry.path().filename().string().starts_with("history.sqlite3")) << entry.path();
