@@ -63,6 +63,13 @@ void PictureScaler::Resize(screen_scale::Size window) {
                     : 0;
   columns_ = Taps(w, kScreenWidth);
   rows_ = Taps(h, kScreenHeight);
+  columnFirst_.clear();
+  blendColumns_.clear();
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    columnFirst_.push_back(columns_[i].first);
+    if (columns_[i].weight != 0) blendColumns_.push_back(static_cast<int>(i));
+  }
+  lowerRow_.assign(columns_.size(), 0);
 }
 
 Rect PictureScaler::Draw(const Surface& screen, Rect area, PixelTarget target) const {
@@ -141,19 +148,28 @@ void PictureScaler::DrawWhole(const Surface& screen, Rect window, PixelTarget ta
 }
 
 void PictureScaler::DrawSharp(const Surface& screen, Rect window, PixelTarget target) const {
+  // Most taps read one screen pixel: each row is first filled with those, then the few blended
+  // columns are mixed, then the row is mixed with the next screen row where a row tap blends.
+  const int left = window.left - picture_.left;
+  const int right = window.right - picture_.left;
+  const auto firstBlend = std::lower_bound(blendColumns_.begin(), blendColumns_.end(), left);
+  const auto endBlend = std::lower_bound(firstBlend, blendColumns_.end(), right);
+  const auto scaleRow = [&](const std::uint32_t* source, std::uint32_t* out) {
+    for (int i = left; i < right; ++i) out[i] = source[columnFirst_[static_cast<std::size_t>(i)]];
+    for (auto i = firstBlend; i != endBlend; ++i) {
+      const Tap& tx = columns_[static_cast<std::size_t>(*i)];
+      out[*i] = Mix(source[tx.first], source[tx.second], tx.weight);
+    }
+  };
   for (int y = window.top; y < window.bottom; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y - picture_.top)];
-    const std::uint32_t* upper = screen.Row(ty.first);
-    const std::uint32_t* lower = screen.Row(ty.second);
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    for (int x = window.left; x < window.right; ++x) {
-      const Tap& tx = columns_[static_cast<std::size_t>(x - picture_.left)];
-      const std::uint32_t top = Mix(upper[tx.first], upper[tx.second], tx.weight);
-      if (ty.weight == 0) {
-        row[x] = top;
-      } else {
-        row[x] = Mix(top, Mix(lower[tx.first], lower[tx.second], tx.weight), ty.weight);
-      }
+    std::uint32_t* row =
+        target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + picture_.left;
+    scaleRow(screen.Row(ty.first), row);
+    if (ty.weight == 0) continue;
+    scaleRow(screen.Row(ty.second), lowerRow_.data());
+    for (int i = left; i < right; ++i) {
+      row[i] = Mix(row[i], lowerRow_[static_cast<std::size_t>(i)], ty.weight);
     }
   }
 }

@@ -45,6 +45,10 @@ class PictureScaler {
   Rect picture_{};
   int wholeScale_ = 0;  // 0 when the picture is not a whole multiple of the screen
   std::vector<Tap> columns_, rows_;
+  std::vector<int> columnFirst_;   // each column's first screen pixel
+  std::vector<int> blendColumns_;  // the columns whose tap blends two, in order
+  // The next screen row scaled, for rows that blend two; drawing is const but reuses it.
+  mutable std::vector<std::uint32_t> lowerRow_;
 };
 
 }  // namespace lumora
