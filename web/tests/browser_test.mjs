@@ -221,6 +221,31 @@ for (const scaled of kScaledPages) {
   });
 }
 
+test('the canvas fits the page again when the page changes size', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openLumora(context, site.url + '?clock=' + kGalleryClock,
+    { width: 960 + 2 * kPagePadding, height: 1000, deviceScaleFactor: 1 });
+  await frameShown(page);
+  assert.equal(await page.evaluate(() => document.getElementById('screen').width), 960);
+  await page.setViewport({ width: 640 + 2 * kPagePadding, height: 1000, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => document.getElementById('screen').width === 640);
+  await frameShown(page);
+  // The whole canvas was put again, at the new scale.
+  await page.evaluate(() => Module.FS.mkdir('/shots'));
+  const { code, output } = await runShot(page, 'shot /shots/main.png\n');
+  assert.equal(code, 0, output);
+  const screen = pixelsOf(Buffer.from(await page.evaluate(() => {
+    const bytes = Module.FS.readFile('/shots/main.png');
+    let text = '';
+    for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
+  }), 'base64'));
+  const shown = await canvasPixels(page);
+  assert.ok(shown.equals(screen), `after the resize: ${firstDifference(shown, screen)}`);
+  assert.deepEqual(page.lumoraErrors, []);
+  await context.close();
+});
+
 // Waits for the program's dialog (lumora-shot's state) and returns it.
 async function waitForDialog(page) {
   for (let i = 0; i < 100; ++i) {
