@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "history/calendar.h"
+#include "history/results_message.h"
 
 namespace lumora {
 namespace {
@@ -85,22 +86,6 @@ std::optional<CalendarDay> ParseIsoDay(std::string_view text) {
   const CalendarDay result{*year, *month, *day};
   if (!IsRealDay(result)) return std::nullopt;
   return result;
-}
-
-Error LineError(int line, const std::string& what) {
-  return Error{"line " + std::to_string(line) + ": " + what};
-}
-
-// Text of the file as a message shows it, in quotes and cut shorter than other outside text:
-// a refusal quotes a field or a line, not a paragraph.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kMaxShown = 40;
-  std::string shown = ShownText(text, kMaxShown);
-  if (text.size() > kMaxShown) {
-    shown.resize(shown.size() - 3);
-    return "\"" + shown + "\"...";
-  }
-  return "\"" + shown + "\"";
 }
 
 std::string DrawDateText(int k) {

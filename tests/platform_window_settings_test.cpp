@@ -84,7 +84,7 @@ TEST(WindowSettingsTest, DefaultFileFollowsXdgConfigHome) {
   const std::string saved = old != nullptr ? old : "";
   ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
   EXPECT_EQ(DefaultSettingsFile(), "/tmp/cfg/lumora/lumora.ini");
-  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the spec of XDG says
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG base directory rules say
   const char* home = std::getenv("HOME");
   if (home != nullptr) {
     EXPECT_EQ(DefaultSettingsFile(), std::filesystem::path(home) / ".config/lumora/lumora.ini");

@@ -10,4 +10,4 @@ cd "$(dirname "$0")"
 if [ "${3:-}" = "--bench" ]; then
   exec node browser_bench.mjs "$web/site"
 fi
-exec node --test-reporter=spec browser_test.mjs "$native" "$web/site"
+exec node browser_test.mjs "$native" "$web/site"
