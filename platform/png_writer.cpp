@@ -146,9 +146,8 @@ Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
   if (png == nullptr) return Error{"libpng could not start"};
   png_infop info = png_create_info_struct(png);
   const bool written =
-      info != nullptr &&
-      WriteWithLibpng(png, info, surface, paletted ? &palette : nullptr, packed.data(),
-                      rgbRow.data(), &out);
+      info != nullptr && WriteWithLibpng(png, info, surface, paletted ? &palette : nullptr,
+                                         packed.data(), rgbRow.data(), &out);
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) return Error{"libpng could not encode the picture"};
   return out;
