@@ -103,6 +103,9 @@ constexpr const char* kDrawDaysScheduleName = "draw-days";
 // history once the program has ended.
 constexpr const char* kWriterPragmas =
     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0;";
+// The writes at open that only probe for room, and every write after them.
+constexpr const char* kProbeUnsynced = "PRAGMA synchronous = OFF";
+constexpr const char* kSynced = "PRAGMA synchronous = FULL";
 constexpr int kBusyTimeoutMs = 5000;
 
 // Why a store that Open could not make writable is read-only.
@@ -815,11 +818,19 @@ Result<HistoryStore> HistoryStore::Open(const std::filesystem::path& dataDir,
                    ". It was left as it is."};
     }
   }
-  // The log's header is written and synced, with its folder, by rewriting the schema version
-  // it has: the first save pays for none of it. A disk too full even for that opens read-only.
-  if (!Exec(db, kRewriteSchemaVersion)) {
+  // A disk too full even for the log's first page opens read-only: rewriting the schema version
+  // the file has writes the log's header and one page. Unsynced, as it changes nothing a crash
+  // could lose; the first save's commit syncs the log, and its folder, with its own pages.
+  const bool probed = Exec(db, kProbeUnsynced) && Exec(db, kRewriteSchemaVersion);
+  if (!probed) {
     RollBackIfOpen(db);
     if (DiskWasFull(db)) return readOnlyStore(kDiskFull);
+  }
+  if (!Exec(db, kSynced)) {
+    std::string message = SqliteMessage(db);
+    writer->reset();
+    RemoveWhatOpeningMade(file, hadLog, hadSharedMemory);
+    return Error{"Could not prepare " + ShownPath(file) + " for saving: " + message + "."};
   }
   return HistoryStore(writer->release(), file, std::move(stored->game), "", options.vfs);
 }

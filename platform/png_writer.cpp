@@ -24,61 +24,63 @@ struct Palette {
   std::array<std::uint32_t, kPaletteColours> colours{};
   int count = 0;
 
-  int IndexOf(std::uint32_t pixel) const {
+  // The index of `pixel`, added when it is new; -1 when the palette is full.
+  int IndexOrAdd(std::uint32_t pixel) {
     for (int i = 0; i < count; ++i) {
       if (colours[static_cast<std::size_t>(i)] == pixel) return i;
     }
-    return -1;
+    if (count == kPaletteColours) return -1;
+    colours[static_cast<std::size_t>(count)] = pixel;
+    return count++;
   }
 };
 
-// Fills `palette` and returns true when the surface has at most 16 colours.
-bool FindPalette(const Surface& surface, Palette& palette) {
-  std::uint32_t last = 0;
-  int lastIndex = -1;
-  for (int y = 0; y < surface.Height(); ++y) {
-    const std::uint32_t* row = surface.Row(y);
-    for (int x = 0; x < surface.Width(); ++x) {
-      const std::uint32_t pixel = row[x];
-      if (lastIndex >= 0 && pixel == last) continue;
-      int index = palette.IndexOf(pixel);
-      if (index < 0) {
-        if (palette.count == kPaletteColours) return false;
-        index = palette.count++;
-        palette.colours[static_cast<std::size_t>(index)] = pixel;
-      }
+// Bytes in one row of 4-bit indices: two a byte, high nibble first, the last low nibble 0 when
+// the width is odd.
+std::size_t PackedRowBytes(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
+
+// Finds the palette and packs the picture into 4-bit indices in one pass over the pixels;
+// false when the picture has more than 16 colours.
+bool PackPalette(const Surface& surface, Palette& palette, std::vector<png_byte>& packed) {
+  const int width = surface.Width();
+  const std::size_t rowBytes = PackedRowBytes(width);
+  packed.resize(rowBytes * static_cast<std::size_t>(surface.Height()));
+  std::uint32_t last = surface.Row(0)[0];
+  int lastIndex = palette.IndexOrAdd(last);
+  // Long runs of one colour: most pixels are the one before.
+  const auto indexOf = [&](std::uint32_t pixel) {
+    if (pixel != last) {
       last = pixel;
-      lastIndex = index;
+      lastIndex = palette.IndexOrAdd(pixel);
+    }
+    return lastIndex;
+  };
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* pixels = surface.Row(y);
+    png_byte* row = packed.data() + static_cast<std::size_t>(y) * rowBytes;
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+      const int high = indexOf(pixels[x]);
+      const int low = indexOf(pixels[x + 1]);
+      if (high < 0 || low < 0) return false;
+      row[x / 2] = static_cast<png_byte>(high << 4 | low);
+    }
+    if (x < width) {
+      const int high = indexOf(pixels[x]);
+      if (high < 0) return false;
+      row[x / 2] = static_cast<png_byte>(high << 4);
     }
   }
   return true;
 }
 
-// One row of the picture in the PNG's pixel layout: two 4-bit indices a byte, high nibble
-// first, or three bytes a pixel.
-void PackRow(const std::uint32_t* pixels, int width, const Palette* palette, png_byte* row) {
-  if (palette == nullptr) {
-    for (int x = 0; x < width; ++x) {
-      const Colour c = ColourOf(pixels[x]);
-      row[3 * x] = c.r;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.b;
-    }
-    return;
-  }
-  std::uint32_t last = pixels[0];
-  int lastIndex = palette->IndexOf(last);
+// One row of the picture as three bytes a pixel.
+void PackRgbRow(const std::uint32_t* pixels, int width, png_byte* row) {
   for (int x = 0; x < width; ++x) {
-    if (pixels[x] != last) {
-      last = pixels[x];
-      lastIndex = palette->IndexOf(last);
-    }
-    const auto nibble = static_cast<png_byte>(lastIndex);
-    if (x % 2 == 0) {
-      row[x / 2] = static_cast<png_byte>(nibble << 4);
-    } else {
-      row[x / 2] = static_cast<png_byte>(row[x / 2] | nibble);
-    }
+    const Colour c = ColourOf(pixels[x]);
+    row[3 * x] = c.r;
+    row[3 * x + 1] = c.g;
+    row[3 * x + 2] = c.b;
   }
 }
 
@@ -92,7 +94,8 @@ void NoFlush(png_structp) {}
 // libpng reports an error by a long jump back here; nothing with a destructor is made between
 // the setjmp and the last libpng call, so the jump skips no destructor.
 bool WriteWithLibpng(png_structp png, png_infop info, const Surface& surface,
-                     const Palette* palette, png_byte* row, std::vector<std::uint8_t>* out) {
+                     const Palette* palette, const png_byte* packed, png_byte* rgbRow,
+                     std::vector<std::uint8_t>* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, AppendBytes, NoFlush);
   png_set_compression_level(png, kCompressionLevel);
@@ -114,9 +117,14 @@ bool WriteWithLibpng(png_structp png, png_infop info, const Surface& surface,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   }
   png_write_info(png, info);
+  const std::size_t packedRowBytes = PackedRowBytes(surface.Width());
   for (int y = 0; y < surface.Height(); ++y) {
-    PackRow(surface.Row(y), surface.Width(), palette, row);
-    png_write_row(png, row);
+    if (palette != nullptr) {
+      png_write_row(png, packed + static_cast<std::size_t>(y) * packedRowBytes);
+    } else {
+      PackRgbRow(surface.Row(y), surface.Width(), rgbRow);
+      png_write_row(png, rgbRow);
+    }
   }
   png_write_end(png, info);
   return true;
@@ -127,8 +135,9 @@ bool WriteWithLibpng(png_structp png, png_infop info, const Surface& surface,
 Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
   if (surface.Width() <= 0 || surface.Height() <= 0) return Error{"the picture is empty"};
   Palette palette;
-  const bool paletted = FindPalette(surface, palette);
-  std::vector<png_byte> row(static_cast<std::size_t>(surface.Width()) * 3);
+  std::vector<png_byte> packed;
+  const bool paletted = PackPalette(surface, palette, packed);
+  std::vector<png_byte> rgbRow(paletted ? 0 : static_cast<std::size_t>(surface.Width()) * 3);
   std::vector<std::uint8_t> out;
   // A window picture packs to well under a byte a pixel; start with room for that.
   out.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() / 8);
@@ -137,8 +146,8 @@ Result<std::vector<std::uint8_t>> EncodePng(const Surface& surface) {
   if (png == nullptr) return Error{"libpng could not start"};
   png_infop info = png_create_info_struct(png);
   const bool written =
-      info != nullptr &&
-      WriteWithLibpng(png, info, surface, paletted ? &palette : nullptr, row.data(), &out);
+      info != nullptr && WriteWithLibpng(png, info, surface, paletted ? &palette : nullptr,
+                                         packed.data(), rgbRow.data(), &out);
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   if (!written) return Error{"libpng could not encode the picture"};
   return out;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "platform/prefault.h"
 
 namespace lumora {
 
@@ -45,7 +48,14 @@ void Surface::Reshape(int width, int height, Colour fill) {
   width_ = width;
   height_ = height;
   stride_ = StrideFor(width);
-  pixels_.assign(static_cast<std::size_t>(stride_) * height, PixelOf(fill));
+  const std::size_t count = static_cast<std::size_t>(stride_) * height;
+  if (count > pixels_.capacity()) {
+    std::vector<std::uint32_t> fresh;
+    fresh.reserve(count);
+    PrefaultForWriting(fresh.data(), count * sizeof(std::uint32_t));
+    pixels_ = std::move(fresh);
+  }
+  pixels_.assign(count, PixelOf(fill));
 }
 
 void Surface::Blit(const Surface& source, Rect from, int x, int y) {

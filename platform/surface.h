@@ -16,11 +16,7 @@ inline constexpr int kScreenHeight = 480;
 class Surface {
  public:
   Surface() = default;
-  Surface(int width, int height, Colour fill = palette::Black)
-      : width_(width),
-        height_(height),
-        stride_(StrideFor(width)),
-        pixels_(static_cast<std::size_t>(stride_) * height, PixelOf(fill)) {}
+  Surface(int width, int height, Colour fill = palette::Black) { Reshape(width, height, fill); }
 
   int Width() const { return width_; }
   // Pixels from the start of one row to the start of the next.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/picture_scaler.h"
+#include "platform/prefault.h"
 #include "platform/screen_scale.h"
 #include "platform/sdl/sdl_hints.h"
 #include "platform/sdl/x11_connection.h"
@@ -167,6 +168,8 @@ class Presenter {
       size_ = {surface->w, surface->h};
       scaler_.Resize(size_);
       whole_ = true;
+      // A new window surface: its first whole present would fault in every page.
+      PrefaultForWriting(surface->pixels, static_cast<std::size_t>(surface->pitch) * surface->h);
     }
     const Rect changed = whole_ ? screen.Bounds() : ChangedArea(screen);
     if (changed.Empty()) return {};
