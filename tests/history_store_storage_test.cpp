@@ -17,6 +17,7 @@
 #include "history/history_store.h"
 #include "tests/history_fault_vfs.h"
 #include "tests/history_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_mount.h"
 
 namespace lumora {
@@ -198,9 +199,7 @@ TEST_F(StoreStorageTest, ReadOnlyStorageOpensReadOnlyWithTheLockInTheRuntimeFold
 
   const fs::path runtime = root_ / "runtime";
   fs::create_directories(runtime);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = saved ? saved : "";
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.c_str());
   {
     Result<DataLock> lock = DataLock::Acquire(dir);
     ASSERT_TRUE(lock.ok()) << lock.message();
@@ -220,11 +219,6 @@ TEST_F(StoreStorageTest, ReadOnlyStorageOpensReadOnlyWithTheLockInTheRuntimeFold
     EXPECT_TRUE(checked.ok()) << checked.message();
   }
   EXPECT_FALSE(DataLock::HeldElsewhere(dir));
-  if (saved) {
-    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
-  }
   EXPECT_EQ(Listing(medium->path()), listing);
   EXPECT_EQ(ReadBytes(HistoryFile(dir)), bytes);
   ASSERT_TRUE(medium->RemountWritable());
@@ -237,9 +231,7 @@ TEST_F(StoreStorageTest, ImmutableFolderOpensReadOnlyWithTheLockInTheRuntimeFold
   const std::string listing = Listing(dir);
   const fs::path runtime = root_ / "runtime";
   fs::create_directories(runtime);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedRuntime = saved ? saved : "";
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.c_str());
   {
     Result<DataLock> lock = DataLock::Acquire(dir);
     EXPECT_TRUE(lock.ok()) << lock.message();
@@ -250,11 +242,6 @@ TEST_F(StoreStorageTest, ImmutableFolderOpensReadOnlyWithTheLockInTheRuntimeFold
     EXPECT_EQ(store->ReadOnlyReason(), "its folder may not be written");
     EXPECT_EQ(store->Load()->draws, draws);
     ExpectSavesRefused(*store, "its folder may not be written");
-  }
-  if (saved) {
-    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
   }
   EXPECT_EQ(Listing(dir), listing);
   EXPECT_TRUE(SetImmutable(dir, false));

@@ -16,6 +16,7 @@
 #include "history/data_lock.h"
 #include "tests/history_fault_vfs.h"
 #include "tests/history_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace lumora {
 namespace {
@@ -114,19 +115,14 @@ TEST_F(HistoryStoreTest, FirstOpenCreatesTheBuiltInHistory) {
 }
 
 TEST_F(HistoryStoreTest, DefaultDataDirFollowsXdg) {
-  const char* savedXdg = std::getenv("XDG_DATA_HOME");
-  const std::string saved = savedXdg ? savedXdg : "";
-  const char* savedHomeText = std::getenv("HOME");
-  const std::string savedHome = savedHomeText ? savedHomeText : "";
-  ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+  const ScopedEnv xdg("XDG_DATA_HOME", "/somewhere/data");
+  const ScopedEnv home("HOME", std::getenv("HOME"));
   EXPECT_EQ(DefaultDataDir(), fs::path("/somewhere/data/lumora"));
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
   ::setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(DefaultDataDir(), fs::path("/home/someone/.local/share/lumora"));
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultDataDir(), fs::path("/home/someone/.local/share/lumora"));
-  if (savedXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  if (savedHomeText) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(HistoryStoreTest, SavesSurviveReopening) {

@@ -13,24 +13,10 @@
 #include <string>
 
 #include "platform/sdl/display_check.h"
+#include "tests/support/scoped_env.h"
 
 namespace lumora {
 namespace {
-
-// Sets an environment variable (or unsets it for nullptr) until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // An X server on a display number it picks itself (-displayfd), stopped with the object.
 class Xvfb {

@@ -30,6 +30,7 @@
 #include "platform/window.h"
 #include "platform/window_settings.h"
 #include "tests/support/x_display.h"
+#include "tests/support/scoped_env.h"
 
 // Xlib below defines KeyPress as one of its event types.
 namespace lumora {
@@ -489,30 +490,6 @@ TEST_F(SdlOnXvfbTest, IdleWindowSleeps) {
   // A loop that polled would burn most of the four seconds; one that waits burns none.
   EXPECT_LT(CpuSeconds(demo_->pid()) - before, 0.5);
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A file dragged from a file manager and dropped on `window` (decimal X id), through the X
 // server's drag-and-drop protocol (XDND version 5) with this process as the drag source, which

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/window_settings.h"
+#include "tests/support/scoped_env.h"
 
 namespace lumora {
 namespace {
@@ -80,19 +81,13 @@ TEST_F(SettingsFileTest, BrokenFileNamesItselfAndSaysItIsRewritten) {
 }
 
 TEST(WindowSettingsTest, DefaultFileFollowsXdgConfigHome) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old != nullptr ? old : "";
-  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  const ScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg");
   EXPECT_EQ(DefaultSettingsFile(), "/tmp/cfg/lumora/lumora.ini");
-  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the XDG base directory rules say
+  // Not absolute: ignored, as the XDG base directory rules say.
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);
   const char* home = std::getenv("HOME");
   if (home != nullptr) {
     EXPECT_EQ(DefaultSettingsFile(), std::filesystem::path(home) / ".config/lumora/lumora.ini");
-  }
-  if (old != nullptr) {
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_CONFIG_HOME");
   }
 }
 

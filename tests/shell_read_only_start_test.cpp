@@ -13,6 +13,7 @@
 #include "platform/headless/headless_driver.h"
 #include "shell/program.h"
 #include "tests/support/scratch_mount.h"
+#include "tests/support/scoped_env.h"
 
 namespace lumora {
 namespace {
@@ -41,20 +42,14 @@ class ReadOnlyStartTest : public ::testing::Test {
     char pattern[] = "/tmp/lumora-runtime-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     runtime_ = pattern;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    if (saved) savedRuntime_ = saved;
-    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    runtimeEnv_.emplace("XDG_RUNTIME_DIR", runtime_.c_str());
     dir_ = mount_->path() / "data";
     // The history as an earlier run left it.
     ASSERT_TRUE(HistoryStore::Open(dir_).ok());
   }
   void TearDown() override {
     if (!mount_) return;
-    if (savedRuntime_) {
-      ::setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    }
+    runtimeEnv_.reset();
     fs::remove_all(runtime_);
   }
 
@@ -78,7 +73,7 @@ class ReadOnlyStartTest : public ::testing::Test {
 
   std::optional<ScratchMount> mount_;
   fs::path runtime_;
-  std::optional<std::string> savedRuntime_;
+  std::optional<ScopedEnv> runtimeEnv_;
   fs::path dir_;
 };
 
